@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A Windows profile (INI) file, read and written one key at a time with the rules of
+// GetPrivateProfileString / WritePrivateProfileString: section and key names compare
+// without regard to case; a read strips surrounding blanks and one pair of enclosing
+// quotes and is cut at 2047 bytes; a write creates the file and the section when
+// missing and keeps every other line (unknown keys and comments included).
+// Nothing is cached: every call opens and closes the file.
+//
+// On POSIX every write replaces the file atomically (temporary file, fsync, rename),
+// keeping its mode, so a crash never leaves half a file. A refused write raises
+// "Unable to write to <path>".
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path);
+
+    const std::string& path() const { return m_path; }
+
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+    // Signed 32-bit integer: decimal, or hexadecimal after "$", "x", "X", "0x" or "0X"
+    // (at most eight digits, taken as a 32-bit pattern), with an optional sign after
+    // leading blanks. Anything else, trailing text and overflow included, gives the default.
+    int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+    // Written as "1" or "0".
+    void WriteBool(const std::string& section, const std::string& key, bool value);
+
+private:
+    std::string m_path;
+};
+
+// The integer rule of ProfileFile::ReadInteger applied to text.
+int ParseProfileInteger(const std::string& text, int defaultValue);
+
+} // namespace platform

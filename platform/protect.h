@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Per-user protection of a stored secret, so that only the same user account can
+// turn the stored form back into the secret.
+//
+// The protected form starts with kProtectedMarker and is otherwise printable ASCII,
+// so it can be stored as a single line and told apart from plain text.
+// POSIX: "QVPW1:" followed by base64 of a random nonce and the libsodium
+// crypto_secretbox ciphertext, under a random per-user key kept in
+// $XDG_CONFIG_HOME/quorvel/key (directory 0700, file 0600, created on first use,
+// never replaced once present). Windows: the marker followed by base64 of the
+// CryptProtectData blob.
+inline constexpr const char* kProtectedMarker = "QVPW1:";
+
+bool IsProtected(const std::string& stored);
+
+// Raises platform::Error when the key cannot be created or read.
+std::string Protect(const std::string& secret);
+
+// The secret, or nothing when `stored` is not in the protected form or cannot be
+// turned back (key lost or replaced, value damaged).
+std::optional<std::string> Unprotect(const std::string& stored);
+
+} // namespace platform

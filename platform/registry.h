@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The current user's registry hive, opened one key at a time, in the manner of a
+// TRegistry rooted at HKEY_CURRENT_USER.
+//
+// Paths use backslashes. A path that starts with "\" is absolute from the root;
+// any other path is relative to the key that is open (or to the root when none is).
+// Names are byte strings: the ANSI code page on Windows, UTF-8 on POSIX.
+//
+// On POSIX the hive is PuTTY for Unix's saved-session directory (see
+// SessionsDirectory()); only the key "\Software\SimonTatham\PuTTY\Sessions" and its
+// direct subkeys exist. A subkey's name is the Windows-style escaped session name
+// (as PuTTY for Windows names its keys); the file behind it is named with PuTTY for
+// Unix's escaping of the same session name. Every value reads as a string. Names are
+// compared exactly, letter case included, as PuTTY for Unix compares them.
+//
+// Errors are platform::Error with the fixed messages of error.h. Ordinary misses (a
+// key that does not exist, a move whose target exists) are results, not errors.
+class Registry {
+public:
+    Registry();
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Opens the key at `path`; with `canCreate`, creates it (and its parents) when
+    // missing. Returns whether a key is now open. A failed open leaves the previously
+    // open key open.
+    bool OpenKey(const std::string& path, bool canCreate);
+    void CloseKey();
+    bool HasCurrentKey() const;
+
+    bool KeyExists(const std::string& path) const;
+
+    // Names of the open key's direct subkeys, in the hive's own index order.
+    std::vector<std::string> GetKeyNames() const;
+    // Names of the open key's values, in their stored order.
+    std::vector<std::string> GetValueNames() const;
+
+    // A missing value, or one without data, reads as "". A value that is not a
+    // string raises "Invalid data type for '<name>'".
+    std::string ReadString(const std::string& name) const;
+    // Stores `value` as a string. A refusal raises "Failed to set data for '<name>'";
+    // on POSIX that includes a value holding CR or LF, which the file format cannot hold.
+    void WriteString(const std::string& name, const std::string& value);
+
+    // Copies `oldPath` to `newPath` with every value and subkey, then deletes the
+    // source when `deleteSource`. Does nothing unless the source exists and the
+    // target does not. A target that cannot be created raises
+    // "Failed to create key <newPath>".
+    void MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
+
+    // Deletes the key with all its subkeys. Returns whether it is gone.
+    bool DeleteKey(const std::string& path);
+
+private:
+    struct State;
+    State* d;
+};
+
+// The directory behind the sessions key, chosen as PuTTY for Unix chooses it.
+// Empty on platforms where the sessions live in the real registry.
+std::string SessionsDirectory();
+
+} // namespace platform

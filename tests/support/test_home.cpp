@@ -1,0 +1,80 @@
+#include "support/test_home.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+TestHome::TestHome()
+{
+    std::string pattern = (fs::temp_directory_path() / "quorvel-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_root = pattern;
+    for (const char* dir : {"/home", "/config", "/runtime", "/putty"})
+        fs::create_directories(m_root + dir);
+    fs::permissions(m_root + "/runtime", fs::perms::owner_all);
+    setenv("HOME", (m_root + "/home").c_str(), 1);
+    setenv("PUTTYDIR", (m_root + "/putty").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
+    unsetenv("PUTTYSESSIONS");
+}
+
+TestHome::~TestHome()
+{
+    std::error_code ec;
+    // Undo read-only modes a test may have set, so the tree can be removed.
+    for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_root, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+static int CountRuns(const std::string& text)
+{
+    int runs = 0;
+    for (std::size_t at = text.find("end\n"); at != std::string::npos;
+         at = text.find("end\n", at + 1))
+        if (at == 0 || text[at - 1] == '\n')
+            ++runs;
+    return runs;
+}
+
+std::string WaitForRecord(const std::string& path, int count, double seconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string text = ReadFile(path);
+    while (CountRuns(text) < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        text = ReadFile(path);
+    }
+    return text;
+}
+
+} // namespace testing_support

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// Points HOME, PUTTYDIR, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a fresh temporary
+// directory for the life of the object (and unsets PUTTYSESSIONS), so that no test
+// ever reaches the real user's sessions or settings. The directory is removed at the end.
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    const std::string& root() const { return m_root; }
+    // $PUTTYDIR/sessions, which the store uses while this home is active.
+    std::string sessionsDir() const { return m_root + "/putty/sessions"; }
+
+private:
+    std::string m_root;
+};
+
+// Writes `content` to `path`, creating parent directories.
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+
+// The recording stand-in for putty. Each run appends one block to the file named by
+// $QUORVEL_RECORD: "run", then "arg:<argument>" per argument, with "pwfile:<line>" after
+// the path given to -pwfile (its first line as read), then "end".
+inline constexpr const char* kPuttyRecorder = QUORVEL_PUTTY_RECORDER;
+
+// Waits up to `seconds` for `path` to hold `count` complete runs; returns its text.
+std::string WaitForRecord(const std::string& path, int count = 1, double seconds = 10);
+
+} // namespace testing_support
