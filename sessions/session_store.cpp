@@ -1,0 +1,58 @@
+#include "sessions/session_store.h"
+
+#include "platform/registry.h"
+#include "sessions/url_codec.h"
+
+// Each function works on a registry object of its own, which closes its key when it
+// goes out of scope, on every path out (exceptions included).
+
+std::string SessionKeyPath(const std::string& displayName)
+{
+    return std::string(SessionsKey) + "\\" + UrlEncode(displayName);
+}
+
+std::optional<std::vector<std::string>> ReadSessionKeyNames()
+{
+    platform::Registry registry;
+    if (!registry.OpenKey(SessionsKey, true))
+        return std::nullopt;
+    return registry.GetKeyNames();
+}
+
+std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName)
+{
+    platform::Registry registry;
+    if (!registry.OpenKey(SessionKeyPath(displayName), false))
+        return std::nullopt;
+    StoredLogin login;
+    login.userName = registry.ReadString("UserName");
+    login.userPW = registry.ReadString("UserPW");
+    return login;
+}
+
+MoveResult MoveSession(const std::string& from, const std::string& to, bool deleteSource)
+{
+    // An empty name would address the sessions key itself.
+    if (to.empty())
+        return MoveResult::TargetExists;
+    if (from.empty())
+        return MoveResult::SourceMissing;
+    platform::Registry registry;
+    const std::string source = SessionKeyPath(from);
+    const std::string target = SessionKeyPath(to);
+    if (registry.KeyExists(target))
+        return MoveResult::TargetExists;
+    if (!registry.KeyExists(source))
+        return MoveResult::SourceMissing;
+    registry.MoveKey(source, target, deleteSource);
+    return MoveResult::Moved;
+}
+
+bool DeleteSession(const std::string& displayName)
+{
+    // An empty name would address the sessions key itself, with every session in it.
+    if (displayName.empty())
+        return false;
+    platform::Registry registry;
+    return registry.DeleteKey(SessionKeyPath(displayName));
+}
