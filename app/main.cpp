@@ -1,0 +1,37 @@
+#include "app/login_dialog.h"
+#include "app/main_window.h"
+#include "platform/ui/error_handler.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+int main(int argc, char** argv)
+{
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    // The window hides rather than closes; only "&Close" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    int result = 0;
+    {
+        Tfrm_Main mainWindow;
+        frm_Main = &mainWindow;
+        Tfrm_InputUser loginDialog;
+        frm_InputUser = &loginDialog;
+        // The desktop session ending asks both windows whether they may close.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, [] {
+            frm_InputUser->FormCloseQuery();
+            frm_Main->FormCloseQuery();
+        });
+
+        if (mainWindow.ShowOnStart())
+            mainWindow.show();
+        if (!mainWindow.EndRequested())
+            result = app.exec();
+        // A window still visible is hidden as it goes, which saves its geometry.
+        mainWindow.hide();
+        frm_InputUser = nullptr;
+    }
+    frm_Main = nullptr;
+    return result;
+}

@@ -1,0 +1,113 @@
+// The saved-session list and the tray menu's "&Sessions" submenu.
+
+#include "app/main_window.h"
+
+#include "sessions/session_store.h"
+#include "sessions/url_codec.h"
+
+#include <QCollator>
+#include <QCursor>
+#include <QListWidget>
+#include <QMenu>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kNameRole = Qt::UserRole;
+
+// A display name ends at its first NUL byte, which a key name such as "ab%zz" yields.
+QByteArray DisplayName(const std::string& keyName)
+{
+    const std::string decoded = UrlDecode(keyName);
+    return QByteArray(decoded.c_str(), qsizetype(std::strlen(decoded.c_str())));
+}
+
+// Key names in the list's order: the user's locale, upper and lower case together.
+void SortKeyNames(std::vector<std::string>& keyNames)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> order;
+    order.reserve(keyNames.size());
+    for (std::size_t i = 0; i < keyNames.size(); ++i)
+        order.emplace_back(collator.sortKey(QString::fromUtf8(keyNames[i])), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<std::string> sorted;
+    sorted.reserve(keyNames.size());
+    for (const auto& [sortKey, index] : order)
+        sorted.push_back(std::move(keyNames[index]));
+    keyNames = std::move(sorted);
+}
+
+std::string EntryName(const QListWidgetItem* item)
+{
+    return item->data(kNameRole).toByteArray().toStdString();
+}
+
+} // namespace
+
+void Tfrm_Main::RefreshSessions()
+{
+    // A key that cannot be opened leaves the list as it was; its entries are already
+    // decoded, so they are not decoded again.
+    if (auto keyNames = ReadSessionKeyNames()) {
+        SortKeyNames(*keyNames);
+        lbx_Sessions->setUpdatesEnabled(false);
+        lbx_Sessions->clear();
+        for (const std::string& keyName : *keyNames) {
+            const QByteArray name = DisplayName(keyName);
+            auto* item = new QListWidgetItem(QString::fromUtf8(name));
+            item->setData(kNameRole, name);
+            lbx_Sessions->addItem(item);
+        }
+        lbx_Sessions->setUpdatesEnabled(true);
+    }
+
+    // Replacing the submenu whole is far cheaper than removing its items one by one.
+    auto* sessions = new QMenu(pm_Sessions->title(), PopupMenu);
+    sessions->setObjectName(pm_Sessions->objectName());
+    for (int row = 0; row < lbx_Sessions->count(); ++row) {
+        const QListWidgetItem* entry = lbx_Sessions->item(row);
+        QAction* item = sessions->addAction(entry->text());
+        item->setData(entry->data(kNameRole));
+        // The menu draws a caption of a single "-" as a separator line.
+        item->setSeparator(entry->text() == QLatin1String("-"));
+    }
+    connect(sessions, &QMenu::triggered, this, &Tfrm_Main::SessionMenuItemClick);
+    PopupMenu->insertMenu(pm_Sessions->menuAction(), sessions);
+    PopupMenu->removeAction(pm_Sessions->menuAction());
+    pm_Sessions->deleteLater();
+    pm_Sessions = sessions;
+}
+
+void Tfrm_Main::pm_RefreshClick() { RefreshSessions(); }
+
+void Tfrm_Main::lbx_SessionsClick()
+{
+    const auto selected = lbx_Sessions->selectedItems();
+    if (!selected.isEmpty())
+        SelectedSession = EntryName(selected.constFirst());
+}
+
+void Tfrm_Main::lbx_SessionsKeyDown(int key)
+{
+    if (key == Qt::Key_F5)
+        RefreshSessions();
+}
+
+void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point)
+{
+    if (button != Qt::RightButton)
+        return;
+    QListWidgetItem* entry = lbx_Sessions->itemAt(point);
+    if (!entry) {
+        lbx_Sessions->clearSelection();
+        return;
+    }
+    lbx_Sessions->setCurrentItem(entry);
+    SelectedSession = EntryName(entry);
+    pm_SelectSession->popup(QCursor::pos() + QPoint(5, 5));
+}

@@ -1,0 +1,42 @@
+// The show hot key, Super+Q (Windows key + Q), which brings the window back from anywhere.
+
+#include "app/main_window.h"
+
+#include "platform/atom.h"
+#include "platform/ui/hot_key.h"
+
+namespace {
+
+constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
+constexpr unsigned kModWin = 8;
+constexpr unsigned kVirtualKeyQ = 81;
+
+} // namespace
+
+void Tfrm_Main::RegisterShowHotKey()
+{
+    HotKeyAtom = platform::GlobalAddAtom(kHotKeyAtomName);
+    // Another program, or an earlier copy, may hold the key: it then does nothing.
+    platform::ui::RegisterHotKey(this, HotKeyAtom, kModWin, kVirtualKeyQ);
+}
+
+void Tfrm_Main::UnregisterShowHotKey()
+{
+    platform::ui::UnregisterHotKey(this, HotKeyAtom);
+    platform::GlobalDeleteAtom(static_cast<std::uint16_t>(HotKeyAtom & 0xFFFF));
+}
+
+void Tfrm_Main::WMHotKey(quint32 id)
+{
+    if (id == HotKeyAtom)
+        ShowMainWindow();
+}
+
+bool Tfrm_Main::event(QEvent* event)
+{
+    if (event->type() == platform::ui::HotKeyEvent::EventType()) {
+        WMHotKey(static_cast<platform::ui::HotKeyEvent*>(event)->id());
+        return true;
+    }
+    return QWidget::event(event);
+}

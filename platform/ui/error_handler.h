@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+
+// The application's default error handler: a message box captioned with the
+// application title, with the error icon and one OK button. A "." is appended when
+// the message is not empty and its last character's code is above that of ".".
+QString DefaultErrorText(const QString& message);
+void ShowDefaultError(const std::exception& error);
+
+// Every event, and so every slot a user action reaches, is delivered through
+// notify(): an exception stops the handler that raised it and is shown by the
+// default error handler, so none ever crosses Qt's event loop.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
