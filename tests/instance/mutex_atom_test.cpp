@@ -1,0 +1,113 @@
+#include "platform/atom.h"
+#include "platform/error.h"
+#include "platform/mutex.h"
+#include "support/test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+TEST(GlobalAtom, NamesShareOneCountedAtomRegardlessOfCase) {
+    const std::uint16_t atom = platform::GlobalAddAtom("Quorvel_HOTKEY");
+    EXPECT_GE(atom, 0xC000);
+    EXPECT_EQ(platform::GlobalAddAtom("QUORVEL_hotkey"), atom);
+    const std::uint16_t other = platform::GlobalAddAtom("Other");
+    EXPECT_NE(other, atom);
+
+    // Two references were taken; the name keeps its atom until both are gone.
+    platform::GlobalDeleteAtom(atom);
+    EXPECT_EQ(platform::GlobalAddAtom("Quorvel_HOTKEY"), atom);
+    platform::GlobalDeleteAtom(atom);
+    platform::GlobalDeleteAtom(atom);
+    // Freed, the number goes to the next name that asks.
+    EXPECT_EQ(platform::GlobalAddAtom("Newcomer"), atom);
+    platform::GlobalDeleteAtom(atom);
+    platform::GlobalDeleteAtom(other);
+}
+
+TEST(GlobalAtom, EmptyNameGetsNoAtom) {
+    EXPECT_EQ(platform::GlobalAddAtom(""), 0);
+}
+
+TEST(NamedMutex, SecondClaimSeesTheFirstUntilItIsReleased) {
+    testing_support::TestHome home;
+    platform::NamedMutex first = platform::NamedMutex::Claim("quorvel");
+    ASSERT_TRUE(first.owned());
+    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").alreadyExisted());
+    // Names are compared exactly: another executable name is another mutex.
+    EXPECT_TRUE(platform::NamedMutex::Claim("Quorvel").owned());
+
+    first.Release();
+    EXPECT_FALSE(first.owned());
+    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").owned());
+}
+
+TEST(NamedMutex, ClaimOfAKilledHolderIsFree) {
+    testing_support::TestHome home;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::NamedMutex held = platform::NamedMutex::Claim("quorvel");
+        const char answer = held.owned() ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+
+    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").alreadyExisted());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").owned());
+}
+
+// The program starts PuTTY while it holds the claim; a PuTTY still running must not
+// keep the claim alive after the program has ended.
+TEST(NamedMutex, StartedProgramsDoNotInheritTheClaim) {
+    testing_support::TestHome home;
+    platform::NamedMutex held = platform::NamedMutex::Claim("quorvel");
+    ASSERT_TRUE(held.owned());
+    pid_t child = -1;
+    const char* argv[] = {"sleep", "30", nullptr};
+    ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
+    held.Release();
+    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").owned());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+TEST(NamedMutex, ClaimThatCannotBeTriedRaises) {
+    testing_support::TestHome home;
+    setenv("XDG_RUNTIME_DIR", (home.root() + "/missing").c_str(), 1);
+    EXPECT_THROW(platform::NamedMutex::Claim("quorvel"), platform::Error);
+}
+
+TEST(InstanceDirectory, FallsBackToAPrivateDirectoryUnderTmp) {
+    testing_support::TestHome home;
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string dir = platform::InstanceDirectory();
+    EXPECT_EQ(dir, "/tmp/quorvel-" + std::to_string(geteuid()));
+    struct stat info {};
+    ASSERT_EQ(lstat(dir.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, geteuid());
+}
+
+} // namespace
