@@ -19,8 +19,7 @@ Tfrm_InputUser* frm_InputUser = nullptr;
 namespace {
 
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
-{
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
     return widget;
@@ -30,8 +29,7 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
 
 Tfrm_InputUser::Tfrm_InputUser(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-{
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frm_InputUser"));
     setWindowTitle(QStringLiteral("Quorvel - Auto Login"));
     QFont small = font();
@@ -45,17 +43,17 @@ Tfrm_InputUser::Tfrm_InputUser(QWidget* parent)
                         "gb_UserName", 8, 8, 321, 113);
     Label1 = Place(new QLabel(QStringLiteral("UserName :"), gb_UserName), "Label1", 8, 24, 56, 13);
     edt_UserName = Place(new QLineEdit(gb_UserName), "edt_UserName", 72, 20, 241, 21);
-    cb_SaveName = Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SaveName", 72,
-                        45, 49, 17);
+    cb_SaveName =
+        Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SaveName", 72, 45, 49, 17);
     Label2 = Place(new QLabel(QStringLiteral("UserPW :"), gb_UserName), "Label2", 8, 72, 46, 13);
     edt_UserPW = Place(new QLineEdit(gb_UserName), "edt_UserPW", 72, 68, 241, 21);
     edt_UserPW->setEchoMode(QLineEdit::Password);
-    cb_SavePW = Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SavePW", 72, 93, 49,
-                      17);
-    btn_Open = Place(new QPushButton(QStringLiteral("&OPEN"), pnl_InputUser), "btn_Open", 174,
-                     128, 75, 25);
-    btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel",
-                       256, 128, 75, 25);
+    cb_SavePW =
+        Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SavePW", 72, 93, 49, 17);
+    btn_Open = Place(new QPushButton(QStringLiteral("&OPEN"), pnl_InputUser), "btn_Open", 174, 128,
+                     75, 25);
+    btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel", 256,
+                       128, 75, 25);
     // Neither button is the dialog's default: Enter and Esc act only through the
     // handlers below, and Enter on a focused button clicks that button.
     for (QPushButton* button : {btn_Open, btn_Cancel}) {
@@ -76,8 +74,7 @@ Tfrm_InputUser::Tfrm_InputUser(QWidget* parent)
     connect(btn_Cancel, &QPushButton::clicked, this, &Tfrm_InputUser::btn_CancelClick);
 }
 
-void Tfrm_InputUser::FormShow()
-{
+void Tfrm_InputUser::FormShow() {
     LoginConfirmed = false;
     if (!frm_Main->LoadedUserName.empty()) {
         edt_UserName->setText(QString::fromStdString(frm_Main->LoadedUserName));
@@ -93,8 +90,7 @@ void Tfrm_InputUser::FormShow()
     }
 }
 
-void Tfrm_InputUser::FormCloseQuery()
-{
+void Tfrm_InputUser::FormCloseQuery() {
     if (LoginConfirmed) {
         LoginConfirmed = false;
         frm_Main->LaunchPutty(frm_Main->OpenedSession, edt_UserName->text().toStdString(),
@@ -106,14 +102,12 @@ void Tfrm_InputUser::FormCloseQuery()
     cb_SavePW->setChecked(false);
 }
 
-void Tfrm_InputUser::FormKeyDown(int key)
-{
+void Tfrm_InputUser::FormKeyDown(int key) {
     if (key == Qt::Key_Escape)
         btn_CancelClick();
 }
 
-void Tfrm_InputUser::btn_OpenClick()
-{
+void Tfrm_InputUser::btn_OpenClick() {
     {
         platform::Registry registry;
         if (registry.OpenKey(SessionKeyPath(frm_Main->OpenedSession), false)) {
@@ -130,26 +124,22 @@ void Tfrm_InputUser::btn_OpenClick()
     close();
 }
 
-void Tfrm_InputUser::btn_CancelClick()
-{
+void Tfrm_InputUser::btn_CancelClick() {
     LoginConfirmed = false;
     close();
 }
 
-void Tfrm_InputUser::edt_UserNameKeyPress(int key)
-{
+void Tfrm_InputUser::edt_UserNameKeyPress(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         edt_UserPW->setFocus();
 }
 
-void Tfrm_InputUser::edt_UserPWKeyPress(int key)
-{
+void Tfrm_InputUser::edt_UserPWKeyPress(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         btn_Open->click();
 }
 
-bool Tfrm_InputUser::eventFilter(QObject* watched, QEvent* event)
-{
+bool Tfrm_InputUser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -167,22 +157,19 @@ bool Tfrm_InputUser::eventFilter(QObject* watched, QEvent* event)
     return enter;
 }
 
-void Tfrm_InputUser::keyPressEvent(QKeyEvent* event)
-{
+void Tfrm_InputUser::keyPressEvent(QKeyEvent* event) {
     // Esc and Enter never reach QDialog, which would treat them as reject and default button.
     FormKeyDown(event->key());
     event->accept();
 }
 
-void Tfrm_InputUser::showEvent(QShowEvent* event)
-{
+void Tfrm_InputUser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void Tfrm_InputUser::closeEvent(QCloseEvent* event)
-{
+void Tfrm_InputUser::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     QDialog::closeEvent(event);
 }

@@ -5,8 +5,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // The window hides rather than closes; only "&Close" ends the program.

@@ -2,6 +2,7 @@
 
 #include "app/app_icon.h"
 #include "app/settings.h"
+#include "instance/one_instance.h"
 #include "platform/profile.h"
 #include "platform/ui/dialogs.h"
 
@@ -26,29 +27,25 @@ namespace {
 constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
 constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
 
-QAction* AddSeparator(QMenu* menu, const char* name)
-{
+QAction* AddSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const char* caption)
-{
+QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
     QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(QString::fromLatin1(name));
     return item;
 }
 
-QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption)
-{
+QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
     QAction* item = AddItem(menu, name, caption);
     item->setCheckable(true);
     return item;
 }
 
-QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption)
-{
+QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption) {
     QMenu* submenu = menu->addMenu(QString::fromUtf8(caption));
     submenu->setObjectName(QString::fromLatin1(name));
     return submenu;
@@ -57,20 +54,21 @@ QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption)
 } // namespace
 
 Tfrm_Main::Tfrm_Main(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setGeometry(192, 107, 162, 270);
     BuildControls();
     BuildMenus();
+    OneInstance = new TOneInstance(this);
+    OneInstance->setRaisePriorInstance(true);
+    OneInstance->Loaded();
     FormCreate();
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
 
-void Tfrm_Main::BuildControls()
-{
+void Tfrm_Main::BuildControls() {
     pnl_main = new QFrame(this);
     pnl_main->setObjectName(QStringLiteral("pnl_main"));
     pnl_main->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -122,8 +120,7 @@ void Tfrm_Main::BuildControls()
     column->addWidget(lbx_Sessions);
 }
 
-void Tfrm_Main::BuildMenus()
-{
+void Tfrm_Main::BuildMenus() {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     pm_OpenQuorvel = AddItem(PopupMenu, "pm_OpenQuorvel", "&Open Quorvel");
@@ -188,8 +185,7 @@ void Tfrm_Main::BuildMenus()
     TrayIcon->show();
 }
 
-void Tfrm_Main::FormCreate()
-{
+void Tfrm_Main::FormCreate() {
     {
         platform::ProfileFile settings(SettingsFilePath());
         PuttyPath = settings.ReadString("PROGRAM", "PUTTY", "");
@@ -225,10 +221,11 @@ void Tfrm_Main::FormCreate()
             ShowMainWindow();
 }
 
-bool Tfrm_Main::ShowOnStart() const { return !m_endRequested && !m_startedHidden; }
+bool Tfrm_Main::ShowOnStart() const {
+    return !m_endRequested && !m_startedHidden;
+}
 
-void Tfrm_Main::ShowMainWindow()
-{
+void Tfrm_Main::ShowMainWindow() {
     if (isMinimized())
         showNormal();
     else
@@ -237,14 +234,12 @@ void Tfrm_Main::ShowMainWindow()
     activateWindow();
 }
 
-void Tfrm_Main::FormShow()
-{
+void Tfrm_Main::FormShow() {
     // The tray icon brings the window to the front whenever it becomes visible.
     activateWindow();
 }
 
-void Tfrm_Main::FormHide()
-{
+void Tfrm_Main::FormHide() {
     platform::ProfileFile settings(SettingsFilePath());
     settings.WriteInteger("LOCATION", "Width", width());
     settings.WriteInteger("LOCATION", "Height", height());
@@ -252,8 +247,7 @@ void Tfrm_Main::FormHide()
     settings.WriteInteger("LOCATION", "Top", y());
 }
 
-void Tfrm_Main::FormCloseQuery()
-{
+void Tfrm_Main::FormCloseQuery() {
     {
         platform::ProfileFile settings(SettingsFilePath());
         settings.WriteString("PROGRAM", "PUTTY", PuttyPath);
@@ -267,24 +261,30 @@ void Tfrm_Main::FormCloseQuery()
     UnregisterShowHotKey();
 }
 
-void Tfrm_Main::FormKeyDown(int key)
-{
+void Tfrm_Main::FormKeyDown(int key) {
     if (key == Qt::Key_F5)
         RefreshSessions();
     if (key == Qt::Key_Escape)
         hide();
 }
 
-void Tfrm_Main::sbtn_miniClick() { hide(); }
+void Tfrm_Main::sbtn_miniClick() {
+    hide();
+}
 
-void Tfrm_Main::pnl_FastOpenResize() { cb_FastOpen->resize(pnl_FastOpen->width() - 19, cb_FastOpen->height()); }
+void Tfrm_Main::pnl_FastOpenResize() {
+    cb_FastOpen->resize(pnl_FastOpen->width() - 19, cb_FastOpen->height());
+}
 
-void Tfrm_Main::pm_ExitClick() { close(); }
+void Tfrm_Main::pm_ExitClick() {
+    close();
+}
 
-void Tfrm_Main::pm_AboutClick() { ShowPlainMessage(QString::fromLatin1(kAboutText)); }
+void Tfrm_Main::pm_AboutClick() {
+    ShowPlainMessage(QString::fromLatin1(kAboutText));
+}
 
-void Tfrm_Main::pm_ProtocolClick(QAction* item)
-{
+void Tfrm_Main::pm_ProtocolClick(QAction* item) {
     if (!item->isChecked())
         return;
     for (QAction* other : pm_Protocol->actions())
@@ -292,10 +292,11 @@ void Tfrm_Main::pm_ProtocolClick(QAction* item)
             other->setChecked(false);
 }
 
-void Tfrm_Main::TrayIconDblClick() { ShowMainWindow(); }
+void Tfrm_Main::TrayIconDblClick() {
+    ShowMainWindow();
+}
 
-bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
-{
+bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         if (watched == pnl_FastOpen)
@@ -324,10 +325,7 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         // The window sees every key before the focused control does.
-        if (m_previewedKey != event) {
-            m_previewedKey = event;
-            FormKeyDown(key->key());
-        }
+        FormKeyDown(key->key());
         if (watched == cb_FastOpen->lineEdit())
             cb_FastOpenKeyDown(key->key(), key->isAutoRepeat());
         else if (watched == lbx_Sessions) {
@@ -360,44 +358,40 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Tfrm_Main::PickingFromList()
-{
+void Tfrm_Main::PickingFromList() {
     // The list reports the pick synchronously while this event is handled.
     m_pickingFromList = true;
     QMetaObject::invokeMethod(
         this, [this] { m_pickingFromList = false; }, Qt::QueuedConnection);
 }
 
-void Tfrm_Main::keyPressEvent(QKeyEvent* event)
-{
-    if (m_previewedKey != event) {
-        m_previewedKey = event;
+void Tfrm_Main::keyPressEvent(QKeyEvent* event) {
+    // A key a control left unhandled comes up here too; eventFilter() has seen it then.
+    if (!focusWidget() || focusWidget() == this)
         FormKeyDown(event->key());
-    }
     QWidget::keyPressEvent(event);
 }
 
-void Tfrm_Main::showEvent(QShowEvent* event)
-{
+void Tfrm_Main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void Tfrm_Main::hideEvent(QHideEvent* event)
-{
+void Tfrm_Main::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A spontaneous hide is the window manager minimising the window, not a hide.
     if (!event->spontaneous())
         FormHide();
 }
 
-void Tfrm_Main::closeEvent(QCloseEvent* event)
-{
+void Tfrm_Main::closeEvent(QCloseEvent* event) {
     event->accept();
     // The program ends even when the settings cannot be saved; the error is still shown.
     struct EndLoop {
-        ~EndLoop() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+        ~EndLoop() {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
     } endLoop;
     FormCloseQuery();
 }

@@ -124,7 +124,6 @@ private:
     bool m_endRequested = false;
     bool m_startedHidden = false;
     bool m_pickingFromList = false;
-    const QEvent* m_previewedKey = nullptr;
 };
 
 extern Tfrm_Main* frm_Main;

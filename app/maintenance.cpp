@@ -9,21 +9,21 @@
 
 namespace {
 
-QString Text(const std::string& bytes) { return QString::fromStdString(bytes); }
+QString Text(const std::string& bytes) {
+    return QString::fromStdString(bytes);
+}
 
-void SayNameTaken(const std::string& name)
-{
+void SayNameTaken(const std::string& name) {
     ShowPlainMessage(QStringLiteral("A session named \"%1\" already exists.").arg(Text(name)));
 }
 
 } // namespace
 
-void Tfrm_Main::pm_s_renameClick()
-{
+void Tfrm_Main::pm_s_renameClick() {
     if (!SelectedSession.empty()) {
-        const std::string newName = InputBox(QStringLiteral("ReName"), QStringLiteral("Input Name"),
-                                             Text(SelectedSession))
-                                        .toStdString();
+        const std::string newName =
+            InputBox(QStringLiteral("ReName"), QStringLiteral("Input Name"), Text(SelectedSession))
+                .toStdString();
         if (!newName.empty() && newName != SelectedSession &&
             MoveSession(SelectedSession, newName, true) == MoveResult::TargetExists)
             SayNameTaken(newName);
@@ -31,8 +31,7 @@ void Tfrm_Main::pm_s_renameClick()
     RefreshSessions();
 }
 
-void Tfrm_Main::pm_s_copyClick()
-{
+void Tfrm_Main::pm_s_copyClick() {
     if (!SelectedSession.empty()) {
         const std::string newName =
             InputBox(QStringLiteral("Copy"), QStringLiteral("Input Session Name"),
@@ -43,10 +42,10 @@ void Tfrm_Main::pm_s_copyClick()
             if (MoveSession(SelectedSession, newName, false) == MoveResult::TargetExists) {
                 SayNameTaken(newName);
             } else {
-                const std::string host = InputBox(QStringLiteral("Copy"),
-                                                  QStringLiteral("Input Host Name"),
-                                                  QStringLiteral("127.0.0.1"))
-                                             .toStdString();
+                const std::string host =
+                    InputBox(QStringLiteral("Copy"), QStringLiteral("Input Host Name"),
+                             QStringLiteral("127.0.0.1"))
+                        .toStdString();
                 platform::Registry registry;
                 if (!host.empty() && registry.OpenKey(SessionKeyPath(newName), false))
                     registry.WriteString("HostName", host);
@@ -56,8 +55,7 @@ void Tfrm_Main::pm_s_copyClick()
     RefreshSessions();
 }
 
-void Tfrm_Main::pm_s_deleteClick()
-{
+void Tfrm_Main::pm_s_deleteClick() {
     if (!ConfirmBox(QStringLiteral("Delete?")))
         return;
     if (!SelectedSession.empty())
@@ -65,8 +63,7 @@ void Tfrm_Main::pm_s_deleteClick()
     RefreshSessions();
 }
 
-void Tfrm_Main::pm_exportClick()
-{
+void Tfrm_Main::pm_exportClick() {
     ShowPlainMessage(ExportSessions("./putty.reg") ? QStringLiteral("Saved")
                                                    : QStringLiteral("Save Failed"));
 }

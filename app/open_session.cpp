@@ -14,8 +14,7 @@ namespace {
 // A "UserPW" holding plain text is the password itself. A protected one that cannot be
 // turned back counts as no stored password, so the dialog asks; the stored form is
 // never handed on as if it were the password.
-std::string PasswordFromStored(const std::string& stored)
-{
+std::string PasswordFromStored(const std::string& stored) {
     if (!platform::IsProtected(stored))
         return stored;
     return platform::Unprotect(stored).value_or(std::string());
@@ -23,8 +22,7 @@ std::string PasswordFromStored(const std::string& stored)
 
 } // namespace
 
-void Tfrm_Main::OpenSession(const std::string& name)
-{
+void Tfrm_Main::OpenSession(const std::string& name) {
     const std::optional<StoredLogin> stored = ReadStoredLogin(name);
     const bool autoLogin = pm_AutoLogin->isChecked();
 
@@ -56,29 +54,29 @@ void Tfrm_Main::OpenSession(const std::string& name)
     // Modal towards the main window only, so the tray menu and the hot key stay live.
     if (isVisible()) {
         setEnabled(false);
-        connect(frm_InputUser, &QDialog::finished, this, [this] { setEnabled(true); },
-                Qt::SingleShotConnection);
+        connect(
+            frm_InputUser, &QDialog::finished, this, [this] { setEnabled(true); },
+            Qt::SingleShotConnection);
     }
     frm_InputUser->show();
     frm_InputUser->raise();
     frm_InputUser->activateWindow();
 }
 
-void Tfrm_Main::pm_s_openClick()
-{
+void Tfrm_Main::pm_s_openClick() {
     if (!SelectedSession.empty())
         OpenSession(SelectedSession);
 }
 
-void Tfrm_Main::lbx_SessionsDblClick() { pm_s_openClick(); }
+void Tfrm_Main::lbx_SessionsDblClick() {
+    pm_s_openClick();
+}
 
-void Tfrm_Main::lbx_SessionsKeyPress(int key)
-{
+void Tfrm_Main::lbx_SessionsKeyPress(int key) {
     if (key == 13)
         lbx_SessionsDblClick();
 }
 
-void Tfrm_Main::SessionMenuItemClick(QAction* item)
-{
+void Tfrm_Main::SessionMenuItemClick(QAction* item) {
     OpenSession(item->data().toByteArray().toStdString());
 }

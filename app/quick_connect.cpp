@@ -8,8 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 
-std::string Tfrm_Main::DefaultProtocol() const
-{
+std::string Tfrm_Main::DefaultProtocol() const {
     const std::pair<const QAction*, const char*> protocols[] = {
         {pm_p_Raw, "raw"}, {pm_p_Telnet, "telnet"}, {pm_p_SSH, "ssh"}, {pm_p_Rlogin, "rlogin"}};
     for (const auto& [item, name] : protocols)
@@ -19,15 +18,13 @@ std::string Tfrm_Main::DefaultProtocol() const
 }
 
 void Tfrm_Main::LaunchPutty(const std::string& target, const std::string& user,
-                            const std::string& password, bool hostMode)
-{
+                            const std::string& password, bool hostMode) {
     // A failed start is not reported: the user sees that no PuTTY window came up.
     platform::StartProcess(
         BuildPuttyCommand(PuttyPath, target, user, password, hostMode, DefaultProtocol()));
 }
 
-void Tfrm_Main::cb_FastOpenClick()
-{
+void Tfrm_Main::cb_FastOpenClick() {
     const QString text = cb_FastOpen->currentText();
     if (text.isEmpty())
         return;
@@ -35,10 +32,11 @@ void Tfrm_Main::cb_FastOpenClick()
     LaunchPutty(text.toStdString(), "", "", true);
 }
 
-void Tfrm_Main::cb_FastOpenKeyDown(int key, bool autoRepeat)
-{
+void Tfrm_Main::cb_FastOpenKeyDown(int key, bool autoRepeat) {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !autoRepeat)
         cb_FastOpenClick();
 }
 
-void Tfrm_Main::pm_NewClick() { LaunchPutty("", "", "", false); }
+void Tfrm_Main::pm_NewClick() {
+    LaunchPutty("", "", "", false);
+}

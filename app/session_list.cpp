@@ -12,45 +12,55 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 
 // A display name ends at its first NUL byte, which a key name such as "ab%zz" yields.
-QByteArray DisplayName(const std::string& keyName)
-{
+QByteArray DisplayName(const std::string& keyName) {
     const std::string decoded = UrlDecode(keyName);
     return QByteArray(decoded.c_str(), qsizetype(std::strlen(decoded.c_str())));
 }
 
 // Key names in the list's order: the user's locale, upper and lower case together.
-void SortKeyNames(std::vector<std::string>& keyNames)
-{
+void SortKeyNames(std::vector<std::string>& keyNames) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, std::size_t>> order;
-    order.reserve(keyNames.size());
-    for (std::size_t i = 0; i < keyNames.size(); ++i)
-        order.emplace_back(collator.sortKey(QString::fromUtf8(keyNames[i])), i);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<std::size_t> order(keyNames.size());
+    std::iota(order.begin(), order.end(), 0);
+    // The C locale collates by code point alone, so case is folded here.
+    if (collator.locale().language() == QLocale::C) {
+        std::vector<QString> folded;
+        folded.reserve(keyNames.size());
+        for (const std::string& name : keyNames)
+            folded.push_back(QString::fromUtf8(name).toCaseFolded());
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+    } else {
+        std::vector<QCollatorSortKey> sortKeys;
+        sortKeys.reserve(keyNames.size());
+        for (const std::string& name : keyNames)
+            sortKeys.push_back(collator.sortKey(QString::fromUtf8(name)));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return sortKeys[a].compare(sortKeys[b]) < 0;
+        });
+    }
     std::vector<std::string> sorted;
     sorted.reserve(keyNames.size());
-    for (const auto& [sortKey, index] : order)
+    for (std::size_t index : order)
         sorted.push_back(std::move(keyNames[index]));
     keyNames = std::move(sorted);
 }
 
-std::string EntryName(const QListWidgetItem* item)
-{
+std::string EntryName(const QListWidgetItem* item) {
     return item->data(kNameRole).toByteArray().toStdString();
 }
 
 } // namespace
 
-void Tfrm_Main::RefreshSessions()
-{
+void Tfrm_Main::RefreshSessions() {
     // A key that cannot be opened leaves the list as it was; its entries are already
     // decoded, so they are not decoded again.
     if (auto keyNames = ReadSessionKeyNames()) {
@@ -83,23 +93,22 @@ void Tfrm_Main::RefreshSessions()
     pm_Sessions = sessions;
 }
 
-void Tfrm_Main::pm_RefreshClick() { RefreshSessions(); }
+void Tfrm_Main::pm_RefreshClick() {
+    RefreshSessions();
+}
 
-void Tfrm_Main::lbx_SessionsClick()
-{
+void Tfrm_Main::lbx_SessionsClick() {
     const auto selected = lbx_Sessions->selectedItems();
     if (!selected.isEmpty())
         SelectedSession = EntryName(selected.constFirst());
 }
 
-void Tfrm_Main::lbx_SessionsKeyDown(int key)
-{
+void Tfrm_Main::lbx_SessionsKeyDown(int key) {
     if (key == Qt::Key_F5)
         RefreshSessions();
 }
 
-void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point)
-{
+void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point) {
     if (button != Qt::RightButton)
         return;
     QListWidgetItem* entry = lbx_Sessions->itemAt(point);

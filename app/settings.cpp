@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-std::string SettingsFilePath()
-{
+std::string SettingsFilePath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(SettingsFileName).toStdString();
 }

@@ -13,27 +13,23 @@ constexpr unsigned kVirtualKeyQ = 81;
 
 } // namespace
 
-void Tfrm_Main::RegisterShowHotKey()
-{
+void Tfrm_Main::RegisterShowHotKey() {
     HotKeyAtom = platform::GlobalAddAtom(kHotKeyAtomName);
     // Another program, or an earlier copy, may hold the key: it then does nothing.
     platform::ui::RegisterHotKey(this, HotKeyAtom, kModWin, kVirtualKeyQ);
 }
 
-void Tfrm_Main::UnregisterShowHotKey()
-{
+void Tfrm_Main::UnregisterShowHotKey() {
     platform::ui::UnregisterHotKey(this, HotKeyAtom);
     platform::GlobalDeleteAtom(static_cast<std::uint16_t>(HotKeyAtom & 0xFFFF));
 }
 
-void Tfrm_Main::WMHotKey(quint32 id)
-{
+void Tfrm_Main::WMHotKey(quint32 id) {
     if (id == HotKeyAtom)
         ShowMainWindow();
 }
 
-bool Tfrm_Main::event(QEvent* event)
-{
+bool Tfrm_Main::event(QEvent* event) {
     if (event->type() == platform::ui::HotKeyEvent::EventType()) {
         WMHotKey(static_cast<platform::ui::HotKeyEvent*>(event)->id());
         return true;

@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 namespace testing_support {
 
-TestHome::TestHome()
-{
+TestHome::TestHome() {
     std::string pattern = (fs::temp_directory_path() / "quorvel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
@@ -28,8 +27,7 @@ TestHome::TestHome()
     unsetenv("PUTTYSESSIONS");
 }
 
-TestHome::~TestHome()
-{
+TestHome::~TestHome() {
     std::error_code ec;
     // Undo read-only modes a test may have set, so the tree can be removed.
     for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::end(it);
@@ -38,8 +36,7 @@ TestHome::~TestHome()
     fs::remove_all(m_root, ec);
 }
 
-void WriteFile(const std::string& path, const std::string& content)
-{
+void WriteFile(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
@@ -47,16 +44,14 @@ void WriteFile(const std::string& path, const std::string& content)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-static int CountRuns(const std::string& text)
-{
+static int CountRuns(const std::string& text) {
     int runs = 0;
     for (std::size_t at = text.find("end\n"); at != std::string::npos;
          at = text.find("end\n", at + 1))
@@ -65,10 +60,8 @@ static int CountRuns(const std::string& text)
     return runs;
 }
 
-std::string WaitForRecord(const std::string& path, int count, double seconds)
-{
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+std::string WaitForRecord(const std::string& path, int count, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::string text = ReadFile(path);
     while (CountRuns(text) < count && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

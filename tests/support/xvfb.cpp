@@ -12,19 +12,18 @@ extern char** environ;
 
 namespace testing_support {
 
-Xvfb::Xvfb()
-{
+Xvfb::Xvfb() {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",  "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1280x800x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv),
-                                environ);
+    const int rc =
+        posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
@@ -43,8 +42,7 @@ Xvfb::Xvfb()
     unsetenv("WAYLAND_DISPLAY");
 }
 
-Xvfb::~Xvfb()
-{
+Xvfb::~Xvfb() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);

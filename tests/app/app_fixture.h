@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/login_dialog.h"
+#include "app/main_window.h"
+#include "support/test_home.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One start of the program inside the test process: a private home with the given
+// session files, a settings file beside the test executable, and the two windows.
+class AppFixture {
+public:
+    // `settings` is the text of Quorvel.ini; nullptr leaves no settings file at all.
+    // "%PUTTY%" in it stands for the recording stand-in.
+    explicit AppFixture(const char* settings = "[PROGRAM]\nPUTTY=%PUTTY%\n",
+                        const std::map<std::string, std::string>& sessionFiles = {});
+    ~AppFixture();
+
+    // Builds the windows, as the program entry does.
+    void Start();
+
+    testing_support::TestHome home;
+    std::string settingsPath;
+    std::string recordPath;
+    std::unique_ptr<Tfrm_Main> mainWindow;
+    std::unique_ptr<Tfrm_InputUser> loginDialog;
+
+    QStringList ListEntries() const;
+    QStringList SubmenuCaptions() const;
+    std::string SessionFile(const std::string& fileName) const;
+    // The arguments of each recorded start of the stand-in, once `runs` are recorded or
+    // `seconds` have passed.
+    std::vector<QStringList> Launches(int runs, double seconds = 10) const;
+    // How many starts were recorded, allowing a moment for one more to arrive, so that
+    // "nothing else started" is not decided before a late start could show.
+    int SettledLaunchCount(int expected) const;
+};
+
+// Every test class of this executable, run one after the other by main().
+std::vector<std::function<QObject*()>>& TestClasses();
+#define REGISTER_TEST_CLASS(Class)                                                                 \
+    static const bool Class##Registered = (TestClasses().push_back([] { return new Class; }), true);
+
+// Runs `act` on the next modal widget (dialog, message box, prompt) once it is open.
+void WhenModal(std::function<void(QWidget*)> act);
+
+// Answers the text prompts that open one after the other: each pair is a prompt's text
+// and what to type into it before "OK" (an empty optional presses "Cancel").
+void AnswerPrompts(std::vector<std::pair<QString, std::optional<QString>>> answers);
+
+// Presses the button captioned `button` in the next message box; returns its text
+// through `text` once answered.
+void AnswerMessageBox(const QString& button, QString* text = nullptr);

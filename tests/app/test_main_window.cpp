@@ -1,0 +1,211 @@
+#include "app_fixture.h"
+
+#include "platform/write_refusal.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+namespace {
+
+const std::map<std::string, std::string> kNamedSessions = {
+    // File names as PuTTY for Unix writes them.
+    {"alpha%20one", "HostName=a\n"}, {"Beta", "HostName=b\n"}, {"Bob%27s%20box", "HostName=c\n"},
+    {"db+cache", "HostName=d\n"},    {"Zx", "HostName=e\n"},   {"caf%C3%A9", "HostName=f\n"},
+};
+
+void TypeAndEnter(Tfrm_Main& window, const QString& text) {
+    window.cb_FastOpen->lineEdit()->setText(text);
+    QTest::keyClick(window.cb_FastOpen->lineEdit(), Qt::Key_Return);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsSessionsSortedInListAndSubmenu() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kNamedSessions);
+        app.Start();
+        const QStringList expected = {"alpha one", "Beta", "Bob's box", "café", "db+cache", "Zx"};
+        QCOMPARE(app.ListEntries(), expected);
+        QCOMPARE(app.SubmenuCaptions(), expected);
+        // Entries carry the name's own bytes, which every operation uses.
+        QCOMPARE(app.mainWindow->lbx_Sessions->item(3)->data(Qt::UserRole).toByteArray(),
+                 QByteArray("caf\xc3\xa9"));
+
+        app.mainWindow->RefreshSessions();
+        QCOMPARE(app.ListEntries(), expected);
+        QCOMPARE(app.SubmenuCaptions(), expected);
+    }
+
+    void selectionSurvivesRefreshAndRightClickBelowEntriesClearsIt() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kNamedSessions);
+        app.Start();
+        QListWidget* list = app.mainWindow->lbx_Sessions;
+        list->setCurrentRow(1);
+        QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
+        QTest::keyClick(list, Qt::Key_F5);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
+
+        app.mainWindow->resize(162, 400);
+        app.mainWindow->show();
+        QCoreApplication::processEvents();
+        app.mainWindow->lbx_SessionsMouseDown(Qt::RightButton, QPoint(5, list->height() - 3));
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(!app.mainWindow->pm_SelectSession->isVisible());
+        QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
+
+        const QPoint onBob = list->visualItemRect(list->item(2)).center();
+        app.mainWindow->lbx_SessionsMouseDown(Qt::RightButton, onBob);
+        QCOMPARE(app.mainWindow->SelectedSession, std::string("Bob's box"));
+        QVERIFY(app.mainWindow->pm_SelectSession->isVisible());
+        app.mainWindow->pm_SelectSession->hide();
+    }
+
+    void quickConnectStartsPuttyWithSeparateArguments() {
+        AppFixture app;
+        app.Start();
+        TypeAndEnter(*app.mainWindow, "telnet://127.0.0.1:23");
+        const auto launches = app.Launches(1);
+        QCOMPARE(launches.size(), size_t(1));
+        QCOMPARE(launches[0], QStringList({"arg:-telnet", "arg:-P", "arg:23", "arg:127.0.0.1"}));
+        QCOMPARE(app.mainWindow->cb_FastOpen->count(), 1);
+    }
+
+    void quickConnectStartsOnlyWhenAsked() {
+        AppFixture app;
+        app.Start();
+        QComboBox* box = app.mainWindow->cb_FastOpen;
+        TypeAndEnter(*app.mainWindow, "10.0.0.1");
+        TypeAndEnter(*app.mainWindow, "10.0.0.1");
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(int(app.Launches(2).size()), 2);
+
+        // Stepping through the history, a held Enter's repeats and an empty box start nothing.
+        box->lineEdit()->setText("host-x");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Up);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+        QTest::sendKeyEvent(QTest::Press, box->lineEdit(), Qt::Key_Return, '\r', Qt::NoModifier,
+                            -1);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QApplication::sendEvent(box->lineEdit(), &repeat);
+        box->lineEdit()->clear();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(app.SettledLaunchCount(3), 3);
+        QCOMPARE(box->count(), 3);
+    }
+
+    void missingSettingsAsksForPuttyAndCancelEnds() {
+        AppFixture app(nullptr);
+        QString title;
+        WhenModal([&](QWidget* modal) {
+            title = modal->windowTitle();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        app.Start();
+        QCOMPARE(title, QString("Input PuTTY.exe"));
+        QVERIFY(app.mainWindow->EndRequested());
+        QCOMPARE(app.mainWindow->size(), QSize(162, 270));
+        QCOMPARE(app.mainWindow->pos(), QPoint(192, 107));
+        QVERIFY(!app.mainWindow->pm_AutoLogin->isChecked());
+        const std::string written = testing_support::ReadFile(app.settingsPath);
+        QVERIFY2(written.find("[PROGRAM]\nPUTTY=\n") == 0, written.c_str());
+    }
+
+    void storedGeometryAndOptionsAreRestoredAndSavedInOrder() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n[LOCATION]\nWidth=$100\nHeight=300\nLeft=10\n"
+                       "Top=x20\n[S-OPTION]\nAutoLogin=2\nHideOnStartup=yes\n");
+        app.Start();
+        QCOMPARE(app.mainWindow->size(), QSize(256, 300));
+        QCOMPARE(app.mainWindow->pos(), QPoint(10, 32));
+        QVERIFY(app.mainWindow->pm_AutoLogin->isChecked());
+        QVERIFY(!app.mainWindow->pm_HideOnStartup->isChecked());
+        QCOMPARE(app.mainWindow->windowTitle(), QString("Quorvel V.0.1.8"));
+        QCOMPARE(app.mainWindow->TrayIcon->toolTip(), QString("Quorvel V.0.1.8"));
+
+        app.mainWindow->pm_HideOnStartup->trigger();
+        app.mainWindow->FormCloseQuery();
+        const QString expected = QString("[PROGRAM]\nPUTTY=%1\n[LOCATION]\nWidth=256\nHeight=300\n"
+                                         "Left=10\nTop=32\n[S-OPTION]\nAutoLogin=1\n"
+                                         "HideOnStartup=1\n")
+                                     .arg(testing_support::kPuttyRecorder);
+        QCOMPARE(QString::fromStdString(testing_support::ReadFile(app.settingsPath)), expected);
+    }
+
+    void escHidesAndSavesGeometryF5Reloads() {
+        AppFixture app;
+        app.Start();
+        app.mainWindow->show();
+        testing_support::WriteFile(app.home.sessionsDir() + "/late", "HostName=x\n");
+        QTest::keyClick(app.mainWindow->cb_FastOpen->lineEdit(), Qt::Key_F5);
+        QCOMPARE(app.ListEntries(), QStringList{"late"});
+        QTest::keyClick(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+        QVERIFY(!app.mainWindow->isVisible());
+        const std::string written = testing_support::ReadFile(app.settingsPath);
+        QVERIFY2(written.find("[LOCATION]\nWidth=162\nHeight=270\nLeft=192\nTop=107\n") !=
+                     std::string::npos,
+                 written.c_str());
+    }
+
+    void unwritableSettingsShowTheErrorAndTheProgramGoesOn() {
+        AppFixture app;
+        app.Start();
+        const platform_tests::ReadOnly readOnly(app.settingsPath);
+        if (!readOnly.active())
+            QSKIP("this file system cannot make a file read-only for this user");
+        app.mainWindow->show();
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        QTest::keyClick(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+        QCOMPARE(text,
+                 QString("Unable to write to %1.").arg(QString::fromStdString(app.settingsPath)));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(!app.mainWindow->isVisible());
+    }
+
+    void protocolItemsAllowNoneChecked() {
+        AppFixture app;
+        app.Start();
+        Tfrm_Main& window = *app.mainWindow;
+        window.pm_p_SSH->trigger();
+        for (QAction* item : window.pm_Protocol->actions())
+            QVERIFY(!item->isChecked());
+        TypeAndEnter(window, "example.org");
+        window.pm_p_Telnet->trigger();
+        window.pm_p_Raw->trigger();
+        QVERIFY(window.pm_p_Raw->isChecked() && !window.pm_p_Telnet->isChecked());
+        TypeAndEnter(window, "example.org");
+        window.pm_New->trigger();
+        const auto launches = app.Launches(3);
+        QCOMPARE(launches[0], QStringList({"arg:-", "arg:example.org"}));
+        QCOMPARE(launches[1], QStringList({"arg:-raw", "arg:example.org"}));
+        QCOMPARE(launches[2], QStringList());
+    }
+
+    void quickConnectBoxFollowsItsPanelWidth() {
+        AppFixture app;
+        app.Start();
+        app.mainWindow->show();
+        app.mainWindow->resize(300, 270);
+        QCoreApplication::processEvents();
+        QCOMPARE(app.mainWindow->cb_FastOpen->width(), app.mainWindow->pnl_FastOpen->width() - 19);
+    }
+};
+
+REGISTER_TEST_CLASS(MainWindowTest)
+#include "test_main_window.moc"

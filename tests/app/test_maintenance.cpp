@@ -1,0 +1,123 @@
+#include "app_fixture.h"
+
+#include <QDir>
+#include <QTest>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// PuTTY's own lines, a line without "=", and a value holding "=".
+const std::string kWeb = "Present=1\nHostName=10.9.8.7\nProtocol=ssh\nPortNumber=22\n"
+                         "junk line\nRemoteCommand=a=b\nUserName=root\n";
+
+bool Exists(const AppFixture& app, const std::string& file) {
+    return std::filesystem::exists(app.home.sessionsDir() + "/" + file);
+}
+
+} // namespace
+
+class MaintenanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void renameCarriesEveryLine() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
+        app.Start();
+        app.mainWindow->SelectedSession = "web";
+        AnswerPrompts({{"Input Name", "web2"}});
+        app.mainWindow->pm_s_renameClick();
+        QVERIFY(!Exists(app, "web"));
+        QCOMPARE(app.SessionFile("web2"), kWeb);
+        QCOMPARE(app.ListEntries(), QStringList{"web2"});
+    }
+
+    void copyGetsTheNewHostAndLeavesTheSourceAlone() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
+        app.Start();
+        app.mainWindow->SelectedSession = "web";
+        AnswerPrompts({{"Input Session Name", "web-copy"}, {"Input Host Name", "127.0.0.1"}});
+        app.mainWindow->pm_s_copyClick();
+        QCOMPARE(app.SessionFile("web"), kWeb);
+        std::string expected = kWeb;
+        expected.replace(expected.find("10.9.8.7"), 8, "127.0.0.1");
+        QCOMPARE(app.SessionFile("web-copy"), expected);
+        QCOMPARE(app.ListEntries(), QStringList({"web", "web-copy"}));
+    }
+
+    void copyOrRenameOntoATakenNameChangesNothing() {
+        const std::string db = "HostName=db.internal\n";
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}, {"db", db}});
+        app.Start();
+        app.mainWindow->SelectedSession = "web";
+        QString said;
+        AnswerPrompts({{"Input Session Name", "db"}});
+        AnswerMessageBox("OK", &said);
+        app.mainWindow->pm_s_copyClick();
+        QVERIFY(said.contains("already exists"));
+        AnswerPrompts({{"Input Name", "db"}});
+        AnswerMessageBox("OK");
+        app.mainWindow->pm_s_renameClick();
+        QCOMPARE(app.SessionFile("db"), db);
+        QCOMPARE(app.SessionFile("web"), kWeb);
+    }
+
+    void cancelledPromptsChangeNothing() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
+        app.Start();
+        app.mainWindow->SelectedSession = "web";
+        AnswerPrompts({{"Input Session Name", std::nullopt}});
+        app.mainWindow->pm_s_copyClick();
+        AnswerPrompts({{"Input Name", std::nullopt}});
+        app.mainWindow->pm_s_renameClick();
+        QCOMPARE(app.ListEntries(), QStringList{"web"});
+        QCOMPARE(app.SessionFile("web"), kWeb);
+    }
+
+    void deleteAsksFirst() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"my%20server", kWeb}});
+        app.Start();
+        app.mainWindow->SelectedSession = "my server";
+        QString asked;
+        AnswerMessageBox("&No", &asked);
+        app.mainWindow->pm_s_deleteClick();
+        QCOMPARE(asked, QString("Delete?"));
+        QVERIFY(Exists(app, "my%20server"));
+        AnswerMessageBox("&Yes");
+        app.mainWindow->pm_s_deleteClick();
+        QVERIFY(!Exists(app, "my%20server"));
+        QVERIFY(app.ListEntries().isEmpty());
+    }
+
+    void namesAreAddressedThroughTheirEscapedKeys() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"my%20server", kWeb}});
+        app.Start();
+        app.mainWindow->SelectedSession = "my server";
+        AnswerPrompts({{"Input Name", "it's"}});
+        app.mainWindow->pm_s_renameClick();
+        QCOMPARE(app.SessionFile("it%27s"), kWeb);
+        QCOMPARE(app.ListEntries(), QStringList{"it's"});
+    }
+
+    void exportSaysSavedOnlyWhenItWroteTheFile() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
+        app.Start();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(app.home.root())));
+        QString said;
+        AnswerMessageBox("OK", &said);
+        app.mainWindow->pm_exportClick();
+        QCOMPARE(said, QString("Saved"));
+        QVERIFY(std::filesystem::file_size("putty.reg") > 0);
+
+        std::filesystem::remove("putty.reg");
+        std::filesystem::create_directory("putty.reg"); // nothing can be written there
+        AnswerMessageBox("OK", &said);
+        app.mainWindow->pm_exportClick();
+        QCOMPARE(said, QString("Save Failed"));
+        QDir::setCurrent(before);
+    }
+};
+
+REGISTER_TEST_CLASS(MaintenanceTest)
+#include "test_maintenance.moc"
