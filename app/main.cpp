@@ -4,6 +4,17 @@
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
+#include <QWindow>
+
+static void QuitWhenExposed(QWidget& window) {
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window] {
+        if (window.windowHandle() && window.windowHandle()->isExposed())
+            QCoreApplication::quit();
+    });
+    poll->start(1);
+}
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
@@ -25,6 +36,9 @@ int main(int argc, char** argv) {
 
         if (mainWindow.ShowOnStart())
             mainWindow.show();
+        // Set by the start-up benchmark only: end once the window has been drawn.
+        if (qEnvironmentVariableIsSet("QUORVEL_BENCH_QUIT_WHEN_SHOWN"))
+            QuitWhenExposed(mainWindow);
         if (!mainWindow.EndRequested())
             result = app.exec();
         // A window still visible is hidden as it goes, which saves its geometry.
