@@ -1,3 +1,4 @@
+#include "other_x_client.h"
 #include "platform/ui/hot_key.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
@@ -7,16 +8,14 @@
 #include <QWidget>
 #include <QtTest>
 
-#include <cstdlib>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
 using platform::ui::kModWin;
 constexpr quint32 kId = 0xC000;
 constexpr unsigned kVirtualKeyQ = 81;
-constexpr xcb_keysym_t kKeysymQ = 'q';
+using testing_support::OtherXClient;
 
 class HotKeyWindow : public QWidget {
 public:
@@ -35,51 +34,6 @@ protected:
 void Xdotool(const QStringList& arguments) {
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
 }
-
-// Another X client on the same server, trying the same key combination.
-class OtherClient {
-public:
-    OtherClient()
-        : m_connection(xcb_connect(nullptr, nullptr)) {
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
-        m_root = xcb_setup_roots_iterator(setup).data->root;
-        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count),
-            nullptr);
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-        for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(reply); ++i) {
-            if (keysyms[i] == kKeysymQ) {
-                m_keycodeQ = setup->min_keycode + i / reply->keysyms_per_keycode;
-                break;
-            }
-        }
-        std::free(reply);
-    }
-    ~OtherClient() { xcb_disconnect(m_connection); }
-
-    // Super+Q with CapsLock and NumLock (Mod2 in the server's default map) in every
-    // combination, as a hot key must be grabbed.
-    bool GrabSuperQ() {
-        bool granted = true;
-        for (int locks :
-             {0, XCB_MOD_MASK_LOCK + 0, XCB_MOD_MASK_2 + 0, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
-            const xcb_void_cookie_t cookie = xcb_grab_key_checked(
-                m_connection, 0, m_root, static_cast<std::uint16_t>(XCB_MOD_MASK_4 | locks),
-                m_keycodeQ, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-            if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
-                std::free(error);
-                granted = false;
-            }
-        }
-        return granted;
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = 0;
-    xcb_keycode_t m_keycodeQ = 0;
-};
 
 } // namespace
 
@@ -113,7 +67,7 @@ private slots:
     void keyHeldByAnotherClientCannotBeRegistered() {
         HotKeyWindow window;
         {
-            OtherClient other;
+            OtherXClient other;
             QVERIFY(other.GrabSuperQ());
             QVERIFY(!platform::ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
             QVERIFY(!platform::ui::UnregisterHotKey(&window, kId));
@@ -134,9 +88,9 @@ private slots:
     void unregisteredKeyIsFreeForOtherClients() {
         HotKeyWindow window;
         QVERIFY(platform::ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
-        QVERIFY(!OtherClient().GrabSuperQ());
+        QVERIFY(!OtherXClient().GrabSuperQ());
         QVERIFY(platform::ui::UnregisterHotKey(&window, kId));
-        QVERIFY(OtherClient().GrabSuperQ());
+        QVERIFY(OtherXClient().GrabSuperQ());
     }
 };
 

@@ -1,0 +1,185 @@
+// The built program, started twice and more on an X server of the test's own with a
+// window manager, so that windows can be minimised and activated as on a desktop.
+
+#include "other_x_client.h"
+#include "support/test_home.h"
+#include "support/xvfb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("^Quorvel V\\.0\\.1\\.8$");
+
+QString Xdotool(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The program's main windows that are mapped (neither hidden nor minimised).
+QStringList ShownWindows() {
+    const QString found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), kWindowTitle});
+    return found.isEmpty() ? QStringList() : found.split(u'\n');
+}
+
+QString ActiveWindow() {
+    return Xdotool({QStringLiteral("getactivewindow")});
+}
+
+} // namespace
+
+class InstanceProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_home = std::make_unique<testing_support::TestHome>();
+        m_xvfb = std::make_unique<testing_support::Xvfb>();
+        m_root = QString::fromStdString(m_home->root());
+        const QString ready = m_root + QStringLiteral("/wm-ready");
+        m_windowManager.start(QStringLiteral("openbox"),
+                              {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                               QStringLiteral("touch ") + ready});
+        QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to minimise windows");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+    }
+
+    void cleanup() {
+        for (auto& copy : m_copies) {
+            copy->kill();
+            copy->waitForFinished();
+        }
+        m_copies.clear();
+        m_windowManager.kill();
+        m_windowManager.waitForFinished();
+        m_xvfb.reset();
+        m_home.reset();
+    }
+
+    void secondCopyEndsAndRestoresMinimisedFirstCopy() {
+        const QString program = Install(false);
+        QProcess* first = Start(program);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        const QString window = ShownWindows().front();
+        Xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+        QTRY_COMPARE(ShownWindows().size(), 0);
+
+        // A message box would keep the second copy waiting for an answer.
+        QProcess* second = Start(program);
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(), QStringList{window}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), window, 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void hiddenFirstCopyStaysHiddenUntilSuperQ() {
+        const QString program = Install(true);
+        QProcess* first = Start(program);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(m_root + QStringLiteral("/runtime/quorvel.sock")), 15000);
+        QProcess* second = Start(program);
+        QVERIFY(second->waitForFinished(15000));
+        QCOMPARE(second->exitCode(), 0);
+        // Nothing reports that the first copy has answered: give it time to, then
+        // check that it stayed in the tray.
+        QTest::qWait(1500);
+        QCOMPARE(ShownWindows().size(), 0);
+        QCOMPARE(first->state(), QProcess::Running);
+
+        Xdotool({QStringLiteral("key"), QStringLiteral("super+q")});
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 10000);
+    }
+
+    void copiesStartedTogetherLeaveOneRunning() {
+        const QString program = Install(true);
+        for (int round = 0; round < 3; ++round) {
+            QProcess* a = Start(program);
+            QProcess* b = Start(program);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 15000);
+            QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
+            QProcess* running = ended == a ? b : a;
+            QCOMPARE(ended->exitCode(), 0);
+            QCOMPARE(running->state(), QProcess::Running);
+            running->kill();
+            running->waitForFinished();
+        }
+    }
+
+    void normalEndFreesTheKeyAndTheNextCopyRuns() {
+        const QString program = Install(false);
+        QProcess* first = Start(program);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QVERIFY(!testing_support::OtherXClient().GrabSuperQ());
+
+        // Closed as the user closes it: the window manager's Alt+F4.
+        Xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), ShownWindows().front()});
+        Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QVERIFY(first->waitForFinished(15000));
+        QCOMPARE(first->exitCode(), 0);
+        {
+            testing_support::OtherXClient other;
+            QVERIFY(other.GrabSuperQ());
+        }
+
+        QProcess* next = Start(program);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QCOMPARE(next->state(), QProcess::Running);
+    }
+
+private:
+    // A copy of the program in a directory of its own, with its own settings file, so
+    // its lock and socket names are those of this test alone.
+    QString Install(bool hideOnStartup) {
+        const QString dir = m_root + QStringLiteral("/bin");
+        QDir().mkpath(dir);
+        const QString program = dir + QStringLiteral("/quorvel");
+        if (!QFileInfo::exists(program))
+            QFile::copy(QStringLiteral(QUORVEL_PROGRAM), program);
+        QFile ini(dir + QStringLiteral("/Quorvel.ini"));
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write("[PROGRAM]\nPUTTY=/bin/true\n[S-OPTION]\nHideOnStartup=");
+        ini.write(hideOnStartup ? "1\n" : "0\n");
+        return program;
+    }
+
+    QProcess* Start(const QString& program) {
+        auto& copy = m_copies.emplace_back(std::make_unique<QProcess>());
+        copy->setProcessChannelMode(QProcess::ForwardedChannels);
+        copy->setWorkingDirectory(m_root);
+        copy->start(program, {});
+        if (!copy->waitForStarted())
+            qFatal("cannot start %s", qPrintable(program));
+        return copy.get();
+    }
+
+    std::unique_ptr<testing_support::TestHome> m_home;
+    std::unique_ptr<testing_support::Xvfb> m_xvfb;
+    QString m_root;
+    QProcess m_windowManager;
+    std::vector<std::unique_ptr<QProcess>> m_copies;
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    InstanceProgramTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "instance_program_test.moc"
