@@ -4,7 +4,7 @@ set -eu
 
 packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
   libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev putty putty-tools
-  xvfb xauth xdotool x11-utils trayer"
+  xvfb xauth xdotool x11-utils trayer openbox"
 
 missing=""
 for package in $packages; do
