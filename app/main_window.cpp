@@ -388,9 +388,11 @@ void Tfrm_Main::hideEvent(QHideEvent* event) {
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
     event->accept();
     // The program ends even when the settings cannot be saved; the error is still shown.
+    // exit() rather than quit(), which would ask every window to close a second time.
     struct EndLoop {
         ~EndLoop() {
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
     } endLoop;
     FormCloseQuery();
