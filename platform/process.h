@@ -21,8 +21,12 @@ struct ProcessCommand {
 inline constexpr const char* kSecretFileArgument = "\x01secret-file";
 
 // Starts the program and returns at once; nothing waits for it or reads its output.
-// Returns whether it was started. POSIX: no shell; the child runs in a session of its
-// own and is reaped when it ends, with no effect on the program's other children.
+// Returns whether it was started. POSIX: no shell; argv[0] is executed as given (a
+// bare name is looked up on PATH); the child runs in a session of its own with no
+// blocked signals, default dispositions and no descriptors of ours but 0-2 (and the
+// secret's, as 3), and is reaped when it ends, with no effect on the program's other
+// children. A secret longer than 4095 bytes or holding CR, LF or NUL (which PuTTY
+// would read only in part) is not sent: the start fails.
 bool StartProcess(const ProcessCommand& command);
 
 } // namespace platform

@@ -13,7 +13,11 @@ namespace platform {
 //
 // On POSIX every write replaces the file atomically (temporary file, fsync, rename),
 // keeping its mode, so a crash never leaves half a file. A refused write raises
-// "Unable to write to <path>".
+// "Unable to write to <path>": a missing or unwritable directory (the rename needs
+// it), a read-only file, and a section, key or value holding CR, LF or NUL (or a key
+// holding '='), which would break the file's lines. A new key goes after the last
+// non-blank line of its section, a new section at the end of the file, with the line
+// ending the file already uses.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);

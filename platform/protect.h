@@ -19,7 +19,9 @@ inline constexpr const char* kProtectedMarker = "QVPW1:";
 
 bool IsProtected(const std::string& stored);
 
-// Raises platform::Error when the key cannot be created or read.
+// Raises platform::Error when the key cannot be created ("Unable to write to <key
+// path>") or is there but unreadable or damaged ("Failed to get data for '<key
+// path>'"; a damaged key is never replaced, so no stored secret is lost by it).
 std::string Protect(const std::string& secret);
 
 // The secret, or nothing when `stored` is not in the protected form or cannot be

@@ -17,7 +17,10 @@ namespace platform {
 // direct subkeys exist. A subkey's name is the Windows-style escaped session name
 // (as PuTTY for Windows names its keys); the file behind it is named with PuTTY for
 // Unix's escaping of the same session name. Every value reads as a string. Names are
-// compared exactly, letter case included, as PuTTY for Unix compares them.
+// compared exactly, letter case included, as PuTTY for Unix compares them (the fixed
+// path "\Software\SimonTatham\PuTTY\Sessions" itself matches in any case). A created
+// directory gets mode 0700 and a created session file 0600, since "UserPW" lives
+// there; an existing file keeps its mode. Every write replaces the file atomically.
 //
 // Errors are platform::Error with the fixed messages of error.h. Ordinary misses (a
 // key that does not exist, a move whose target exists) are results, not errors.
@@ -37,25 +40,33 @@ public:
 
     bool KeyExists(const std::string& path) const;
 
-    // Names of the open key's direct subkeys, in the hive's own index order.
+    // Names of the open key's direct subkeys, in the hive's own index order. POSIX:
+    // sorted as the Windows registry enumerates (letter case ignored, then bytes).
     std::vector<std::string> GetKeyNames() const;
     // Names of the open key's values, in their stored order.
     std::vector<std::string> GetValueNames() const;
 
     // A missing value, or one without data, reads as "". A value that is not a
-    // string raises "Invalid data type for '<name>'".
+    // string raises "Invalid data type for '<name>'"; a key that cannot be read
+    // raises "Failed to get data for '<name>'".
     std::string ReadString(const std::string& name) const;
     // Stores `value` as a string. A refusal raises "Failed to set data for '<name>'";
-    // on POSIX that includes a value holding CR or LF, which the file format cannot hold.
+    // on POSIX that includes a value holding CR, LF or NUL and a name holding '=',
+    // which the file format cannot hold, a write to the sessions key itself, and a
+    // file or directory we may not write.
     void WriteString(const std::string& name, const std::string& value);
 
     // Copies `oldPath` to `newPath` with every value and subkey, then deletes the
     // source when `deleteSource`. Does nothing unless the source exists and the
     // target does not. A target that cannot be created raises
-    // "Failed to create key <newPath>".
+    // "Failed to create key <newPath>". POSIX: the file is copied byte for byte
+    // (lines without '=' included) with its mode; the target appears complete or not
+    // at all, and the source is removed only after it; a source that cannot be read
+    // raises "Failed to get data for '<oldPath>'".
     void MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
 
-    // Deletes the key with all its subkeys. Returns whether it is gone.
+    // Deletes the key with all its subkeys. Returns whether this call deleted it
+    // (false for a key that did not exist, as RegDeleteKey fails for one).
     bool DeleteKey(const std::string& path);
 
 private:

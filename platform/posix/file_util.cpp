@@ -1,0 +1,286 @@
+#include "platform/posix/file_util.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+namespace {
+
+// Keeps errno across clean-up calls that may change it.
+class ErrnoKeeper {
+public:
+    ErrnoKeeper() : m_saved(errno) {}
+    ~ErrnoKeeper() { errno = m_saved; }
+
+private:
+    int m_saved;
+};
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string RandomSuffix()
+{
+    unsigned char bytes[8];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        // Uniqueness, not secrecy, is what counts here; O_EXCL catches collisions.
+        static unsigned counter = 0;
+        const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761u + ++counter;
+        for (unsigned i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return text;
+}
+
+// Opens a fresh temporary file in `dir`; returns its descriptor and sets `tempPath`.
+int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = JoinPath(dir, std::string(kTempFilePrefix) + RandomSuffix());
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view content)
+{
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes, flushes to disk and closes `fd`; removes `tempPath` on failure.
+bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content)
+{
+    bool ok = WriteAll(fd, content) && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(tempPath.c_str());
+        errno = error;
+    }
+    return ok;
+}
+
+void SyncDirectory(const std::string& dir)
+{
+    ErrnoKeeper keep;
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+bool IsOwnTempFileName(std::string_view fileName)
+{
+    return fileName.substr(0, kTempFilePrefix.size()) == kTempFilePrefix;
+}
+
+std::string JoinPath(const std::string& dir, std::string_view name)
+{
+    std::string path = dir;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content)
+{
+    content.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return false;
+    }
+    if (st.st_size > 0)
+        content.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ErrnoKeeper keep;
+            close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode)
+{
+    std::string target = path;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* resolved = realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            free(resolved);
+        }
+    }
+
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        // An in-place write would need write permission on the file itself (and root
+        // still cannot write an immutable file or one on a read-only file system).
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+    }
+
+    const std::string dir = DirectoryOf(target);
+    std::string tempPath;
+    const int fd = OpenTempFile(dir, exists ? 0600 : newFileMode, tempPath);
+    if (fd < 0)
+        return false;
+    if (exists) {
+        if (st.st_uid != geteuid() || st.st_gid != getegid()) {
+            // Only possible for root (or a member of the group); a failure keeps ours.
+            if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Ignored: the file simply becomes ours.
+            }
+        }
+        if (fchmod(fd, st.st_mode & 07777) != 0) {
+            ErrnoKeeper keep;
+            close(fd);
+            unlink(tempPath.c_str());
+            return false;
+        }
+    }
+    if (!FinishTempFile(fd, tempPath, content))
+        return false;
+    if (rename(tempPath.c_str(), target.c_str()) != 0) {
+        ErrnoKeeper keep;
+        unlink(tempPath.c_str());
+        return false;
+    }
+    SyncDirectory(dir);
+    return true;
+}
+
+bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode)
+{
+    const std::string dir = DirectoryOf(path);
+    std::string tempPath;
+    const int fd = OpenTempFile(dir, 0600, tempPath);
+    if (fd < 0)
+        return false;
+    if (fchmod(fd, mode) != 0) {
+        ErrnoKeeper keep;
+        close(fd);
+        unlink(tempPath.c_str());
+        return false;
+    }
+    if (!FinishTempFile(fd, tempPath, content))
+        return false;
+
+    bool placed = renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (!placed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+        placed = link(tempPath.c_str(), path.c_str()) == 0;
+    }
+    {
+        ErrnoKeeper keep;
+        unlink(tempPath.c_str());
+    }
+    if (!placed)
+        return false;
+    SyncDirectory(dir);
+    return true;
+}
+
+bool MakeDirectories(const std::string& path, mode_t mode)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    std::size_t at = 0;
+    for (;;) {
+        at = path.find('/', at + 1);
+        const std::string prefix = path.substr(0, at);
+        if (!prefix.empty() && prefix != "/" && mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+        if (at == std::string::npos)
+            break;
+    }
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+std::string HomeDirectory(bool treatEmptyAsUnset)
+{
+    const char* home = getenv("HOME");
+    if (home && (*home || !treatEmptyAsUnset))
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return {};
+}
+
+} // namespace platform::posix

@@ -1,0 +1,300 @@
+// ProfileFile for POSIX: our own reader and writer with the rules of Windows'
+// GetPrivateProfileString / WritePrivateProfileString (see profile.h).
+
+#include "platform/profile.h"
+
+#include "platform/error.h"
+#include "platform/posix/file_util.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kMaxReadLength = 2047; // what a 2048-byte buffer holds
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+// One line of the file: its text without the terminator, and where it lies.
+struct Line {
+    std::size_t begin = 0;  // offset of the first byte
+    std::size_t end = 0;    // offset just past the text (before "\r\n" or "\n")
+    std::size_t next = 0;   // offset of the following line
+    enum class Kind { Other, Section, Key } kind = Kind::Other;
+    std::string_view name;  // section name, or key name (trimmed)
+    std::string_view value; // key value (trimmed, quotes not yet removed)
+};
+
+std::vector<Line> SplitLines(std::string_view content)
+{
+    std::vector<Line> lines;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        Line line;
+        line.begin = at;
+        const std::size_t newline = content.find('\n', at);
+        line.next = newline == std::string_view::npos ? content.size() : newline + 1;
+        line.end = newline == std::string_view::npos ? content.size() : newline;
+        if (line.end > line.begin && content[line.end - 1] == '\r')
+            --line.end;
+        const std::string_view text = TrimBlanks(content.substr(line.begin, line.end - line.begin));
+        if (!text.empty() && text.front() == '[') {
+            const std::size_t close = text.rfind(']');
+            if (close != std::string_view::npos) {
+                line.kind = Line::Kind::Section;
+                line.name = TrimBlanks(text.substr(1, close - 1));
+            }
+        }
+        if (line.kind == Line::Kind::Other && !text.empty() && text.front() != ';') {
+            const std::size_t equals = text.find('=');
+            if (equals != std::string_view::npos) {
+                line.kind = Line::Kind::Key;
+                line.name = TrimBlanks(text.substr(0, equals));
+                line.value = TrimBlanks(text.substr(equals + 1));
+            }
+        }
+        lines.push_back(line);
+        at = line.next;
+    }
+    return lines;
+}
+
+// Index of the first header of `section`, or nothing.
+std::optional<std::size_t> FindSection(const std::vector<Line>& lines, std::string_view section)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Line::Kind::Section && EqualNoCase(lines[i].name, section))
+            return i;
+    return std::nullopt;
+}
+
+// The line terminator the file already uses; "\n" for a new file.
+std::string_view LineEnding(std::string_view content)
+{
+    const std::size_t newline = content.find('\n');
+    if (newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r')
+        return "\r\n";
+    return "\n";
+}
+
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)) {}
+
+std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue) const
+{
+    std::string_view result;
+    std::string content;
+    bool found = false;
+    if (posix::ReadWholeFile(m_path, content)) {
+        const std::vector<Line> lines = SplitLines(content);
+        if (const auto header = FindSection(lines, TrimBlanks(section))) {
+            const std::string_view wanted = TrimBlanks(key);
+            for (std::size_t i = *header + 1; i < lines.size(); ++i) {
+                if (lines[i].kind == Line::Kind::Section)
+                    break;
+                if (lines[i].kind == Line::Kind::Key && EqualNoCase(lines[i].name, wanted)) {
+                    result = lines[i].value;
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (found) {
+        if (result.size() >= 2 && (result.front() == '"' || result.front() == '\'') &&
+            result.back() == result.front()) {
+            result.remove_prefix(1);
+            result.remove_suffix(1);
+        }
+    } else {
+        // GetPrivateProfileString strips trailing blanks from the default.
+        result = defaultValue;
+        while (!result.empty() && IsBlank(result.back()))
+            result.remove_suffix(1);
+    }
+    return std::string(result.substr(0, kMaxReadLength));
+}
+
+int ProfileFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
+{
+    return ParseProfileInteger(ReadString(section, key, ""), defaultValue);
+}
+
+bool ProfileFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    // The file format cannot hold these; storing them would corrupt other keys.
+    if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value) ||
+        key.find('=') != std::string::npos || TrimBlanks(key).empty())
+        ThrowUnableToWrite(m_path);
+
+    std::string content;
+    if (!posix::ReadWholeFile(m_path, content) && errno != ENOENT)
+        ThrowUnableToWrite(m_path);
+
+    const std::vector<Line> lines = SplitLines(content);
+    const std::string_view eol = LineEnding(content);
+    const std::string_view sectionName = TrimBlanks(section);
+    const std::string_view keyName = TrimBlanks(key);
+
+    std::string updated;
+    if (const auto header = FindSection(lines, sectionName)) {
+        std::optional<std::size_t> keyLine;
+        std::size_t lastFilled = *header; // last non-blank line of the section
+        for (std::size_t i = *header + 1; i < lines.size(); ++i) {
+            if (lines[i].kind == Line::Kind::Section)
+                break;
+            if (lines[i].kind == Line::Kind::Key && EqualNoCase(lines[i].name, keyName)) {
+                keyLine = i;
+                break;
+            }
+            if (!TrimBlanks(std::string_view(content).substr(lines[i].begin, lines[i].end - lines[i].begin)).empty())
+                lastFilled = i;
+        }
+        if (keyLine) {
+            // Keep the stored spelling of the key; replace the rest of the line.
+            const Line& line = lines[*keyLine];
+            updated = content.substr(0, line.begin);
+            updated.append(line.name);
+            updated += '=';
+            updated += value;
+            updated.append(content, line.end, std::string::npos);
+        } else {
+            const Line& after = lines[lastFilled];
+            updated = content.substr(0, after.next);
+            if (after.next == after.end) // the file's last line had no terminator
+                updated.append(eol);
+            updated.append(keyName);
+            updated += '=';
+            updated += value;
+            updated.append(eol);
+            updated.append(content, after.next, std::string::npos);
+        }
+    } else {
+        updated = content;
+        if (!updated.empty() && updated.back() != '\n')
+            updated.append(eol);
+        updated += '[';
+        updated.append(sectionName);
+        updated += ']';
+        updated.append(eol);
+        updated.append(keyName);
+        updated += '=';
+        updated += value;
+        updated.append(eol);
+    }
+
+    if (!posix::ReplaceFileAtomically(m_path, updated, 0666))
+        ThrowUnableToWrite(m_path);
+}
+
+void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void ProfileFile::WriteBool(const std::string& section, const std::string& key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+int ParseProfileInteger(const std::string& text, int defaultValue)
+{
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+
+    bool hex = false;
+    if (at < text.size() && (text[at] == '$' || text[at] == 'x' || text[at] == 'X')) {
+        hex = true;
+        at += 1;
+    } else if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
+        hex = true;
+        at += 2;
+    }
+    if (at == text.size())
+        return defaultValue; // no digits at all
+
+    if (hex) {
+        std::uint32_t pattern = 0;
+        int significant = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            int digit;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return defaultValue;
+            if (significant > 0 || digit != 0)
+                ++significant;
+            if (significant > 8)
+                return defaultValue;
+            pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
+        }
+        if (negative)
+            pattern = 0u - pattern;
+        return static_cast<int>(pattern); // two's complement: the 32-bit pattern as is
+    }
+
+    std::int64_t magnitude = 0;
+    const std::int64_t limit = negative ? std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1
+                                        : std::numeric_limits<std::int32_t>::max();
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9')
+            return defaultValue;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit)
+            return defaultValue;
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+} // namespace platform

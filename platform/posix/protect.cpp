@@ -1,0 +1,177 @@
+// Data protection for POSIX: libsodium crypto_secretbox under a random per-user key
+// (see protect.h). Secrets are never logged; temporaries are wiped where cheap.
+
+#include "platform/protect.h"
+
+#include "platform/error.h"
+#include "platform/posix/file_util.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sodium.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+using platform::posix::CreateFileExclusively;
+using platform::posix::HomeDirectory;
+using platform::posix::MakeDirectories;
+
+constexpr std::string_view kMarker = kProtectedMarker;
+constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
+
+// Wipes a buffer when it goes out of scope.
+class Wiped {
+public:
+    explicit Wiped(std::string& text) : m_text(text) {}
+    ~Wiped() { sodium_memzero(m_text.data(), m_text.size()); }
+    Wiped(const Wiped&) = delete;
+    Wiped& operator=(const Wiped&) = delete;
+
+private:
+    std::string& m_text;
+};
+
+void EnsureSodium()
+{
+    // sodium_init is itself thread-safe and idempotent (1 = already done).
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw Error("Failed to get data for 'libsodium'");
+}
+
+std::string KeyDirectory()
+{
+    if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/quorvel";
+    return HomeDirectory(true) + "/.config/quorvel";
+}
+
+std::string KeyPath() { return KeyDirectory() + "/key"; }
+
+enum class KeyState { Loaded, Missing, Damaged };
+
+// Reads the key into `key` (crypto_secretbox_KEYBYTES bytes), straight into its
+// final buffer so that no copy of it is left behind.
+KeyState LoadKey(std::string& key)
+{
+    const int fd = open(KeyPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? KeyState::Missing : KeyState::Damaged;
+    key.assign(crypto_secretbox_KEYBYTES + 1, '\0');
+    std::size_t got = 0;
+    while (got < key.size()) {
+        const ssize_t n = read(fd, key.data() + got, key.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (got != crypto_secretbox_KEYBYTES) {
+        sodium_memzero(key.data(), key.size());
+        key.clear();
+        return KeyState::Damaged;
+    }
+    key.resize(crypto_secretbox_KEYBYTES);
+    return KeyState::Loaded;
+}
+
+// The key, created on first use. An existing key is never replaced: when another
+// process creates it first, that one is used.
+std::string LoadOrCreateKey()
+{
+    std::string key;
+    switch (LoadKey(key)) {
+    case KeyState::Loaded:
+        return key;
+    case KeyState::Damaged:
+        ThrowFailedToGetData(KeyPath());
+    case KeyState::Missing:
+        break;
+    }
+
+    const std::string directory = KeyDirectory();
+    struct stat st {};
+    const bool directoryExisted = stat(directory.c_str(), &st) == 0;
+    if (!MakeDirectories(directory, 0700))
+        ThrowUnableToWrite(KeyPath());
+    if (!directoryExisted)
+        chmod(directory.c_str(), 0700); // exactly, whatever the umask
+
+    std::string fresh(crypto_secretbox_KEYBYTES, '\0');
+    Wiped wipeFresh(fresh);
+    randombytes_buf(fresh.data(), fresh.size());
+    if (!CreateFileExclusively(KeyPath(), fresh, 0600) && errno != EEXIST)
+        ThrowUnableToWrite(KeyPath());
+
+    // Read back what is now in place: ours, or the one that won a race.
+    if (LoadKey(key) != KeyState::Loaded)
+        ThrowFailedToGetData(KeyPath());
+    return key;
+}
+
+} // namespace
+
+bool IsProtected(const std::string& stored) { return stored.compare(0, kMarker.size(), kMarker) == 0; }
+
+std::string Protect(const std::string& secret)
+{
+    EnsureSodium();
+    std::string key = LoadOrCreateKey();
+    Wiped wipeKey(key);
+
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size());
+    unsigned char* nonce = box.data();
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nonce,
+                          reinterpret_cast<const unsigned char*>(key.data()));
+
+    std::string text(sodium_base64_ENCODED_LEN(box.size(), kBase64Variant), '\0');
+    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kBase64Variant);
+    text.resize(text.size() - 1); // the terminating NUL
+    return std::string(kMarker) + text;
+}
+
+std::optional<std::string> Unprotect(const std::string& stored)
+{
+    if (!IsProtected(stored))
+        return std::nullopt;
+    if (sodium_init() < 0)
+        return std::nullopt;
+
+    const std::string_view text = std::string_view(stored).substr(kMarker.size());
+    std::vector<unsigned char> box(text.size() / 4 * 3 + 3);
+    std::size_t boxLength = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxLength, &end,
+                          kBase64Variant) != 0 ||
+        end != text.data() + text.size() ||
+        boxLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return std::nullopt;
+
+    // Never create a key here: without the old key no stored secret can be recovered.
+    std::string key;
+    if (LoadKey(key) != KeyState::Loaded)
+        return std::nullopt;
+    Wiped wipeKey(key);
+
+    const unsigned char* nonce = box.data();
+    const unsigned char* cipher = nonce + crypto_secretbox_NONCEBYTES;
+    const std::size_t cipherLength = boxLength - crypto_secretbox_NONCEBYTES;
+    std::string secret(cipherLength - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), cipher, cipherLength,
+                                   nonce, reinterpret_cast<const unsigned char*>(key.data())) != 0)
+        return std::nullopt;
+    return secret;
+}
+
+} // namespace platform

@@ -1,0 +1,334 @@
+// Registry for POSIX: PuTTY for Unix's saved-session directory seen as the one key
+// "\Software\SimonTatham\PuTTY\Sessions" and its direct subkeys (see registry.h).
+
+#include "platform/registry.h"
+
+#include "platform/error.h"
+#include "platform/posix/file_util.h"
+#include "platform/posix/session_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+using namespace platform::posix;
+
+constexpr std::array<std::string_view, 4> kSessionsPath = {"Software", "SimonTatham", "PuTTY",
+                                                           "Sessions"};
+constexpr mode_t kDirectoryMode = 0700;
+// New session files hold "UserPW", so only their owner may read them. (PuTTY itself
+// creates 0644 under umask 022; a file it created keeps that mode when we write it.)
+constexpr mode_t kSessionFileMode = 0600;
+
+enum class Kind { Invalid, Sessions, Session };
+
+struct Target {
+    Kind kind = Kind::Invalid;
+    std::string keyName; // for Kind::Session
+};
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
+// Windows' registry enumerates key names in upper-cased order; ties by bytes.
+bool KeyOrder(const std::string& a, const std::string& b)
+{
+    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+    if (mismatch.first == a.end() || mismatch.second == b.end()) {
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        return a < b;
+    }
+    return static_cast<unsigned char>(AsciiUpper(*mismatch.first)) <
+           static_cast<unsigned char>(AsciiUpper(*mismatch.second));
+}
+
+void AppendComponents(std::vector<std::string>& components, std::string_view path)
+{
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t slash = path.find('\\', at);
+        if (slash == std::string_view::npos)
+            slash = path.size();
+        if (slash > at)
+            components.emplace_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HoldsAny(std::string_view text, std::string_view bytes)
+{
+    return text.find_first_of(bytes) != std::string_view::npos;
+}
+
+} // namespace
+
+struct Registry::State {
+    Kind kind = Kind::Invalid; // Invalid: no key open
+    std::string keyName;       // Kind::Session
+    std::string directory;     // Kind::Sessions, Kind::Session
+    std::string filePath;      // Kind::Session
+
+    // Resolves `path` against the open key (or the root).
+    Target Resolve(const std::string& path) const
+    {
+        std::vector<std::string> components;
+        if (path.empty() || path.front() != '\\') {
+            if (kind != Kind::Invalid)
+                components.assign(kSessionsPath.begin(), kSessionsPath.end());
+            if (kind == Kind::Session)
+                components.push_back(keyName);
+        }
+        AppendComponents(components, path);
+
+        Target target;
+        if (components.size() < kSessionsPath.size() || components.size() > kSessionsPath.size() + 1)
+            return target;
+        for (std::size_t i = 0; i < kSessionsPath.size(); ++i)
+            if (!EqualNoCase(components[i], kSessionsPath[i]))
+                return target;
+        if (components.size() == kSessionsPath.size()) {
+            target.kind = Kind::Sessions;
+        } else {
+            target.kind = Kind::Session;
+            target.keyName = components.back();
+        }
+        return target;
+    }
+};
+
+namespace {
+
+std::string SessionFilePath(const std::string& directory, const std::string& keyName)
+{
+    return JoinPath(directory, FileNameForKey(keyName));
+}
+
+bool TargetExists(const Target& target)
+{
+    const std::string directory = SessionsDirectoryFromEnvironment();
+    switch (target.kind) {
+    case Kind::Sessions:
+        return IsDirectory(directory);
+    case Kind::Session:
+        return IsRegularFile(SessionFilePath(directory, target.keyName));
+    case Kind::Invalid:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+Registry::Registry() : d(new State) {}
+
+Registry::~Registry() { delete d; }
+
+bool Registry::OpenKey(const std::string& path, bool canCreate)
+{
+    const Target target = d->Resolve(path);
+    if (target.kind == Kind::Invalid)
+        return false;
+    const std::string directory = SessionsDirectoryFromEnvironment();
+
+    if (target.kind == Kind::Sessions) {
+        if (!IsDirectory(directory) && !(canCreate && MakeDirectories(directory, kDirectoryMode)))
+            return false;
+        d->kind = Kind::Sessions;
+        d->keyName.clear();
+        d->directory = directory;
+        d->filePath.clear();
+        return true;
+    }
+
+    const std::string file = SessionFilePath(directory, target.keyName);
+    if (!IsRegularFile(file)) {
+        if (!canCreate || !MakeDirectories(directory, kDirectoryMode))
+            return false;
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kSessionFileMode);
+        if (fd >= 0)
+            close(fd);
+        else if (errno != EEXIST)
+            return false;
+        if (!IsRegularFile(file))
+            return false;
+    }
+    d->kind = Kind::Session;
+    d->keyName = target.keyName;
+    d->directory = directory;
+    d->filePath = file;
+    return true;
+}
+
+void Registry::CloseKey()
+{
+    d->kind = Kind::Invalid;
+    d->keyName.clear();
+    d->directory.clear();
+    d->filePath.clear();
+}
+
+bool Registry::HasCurrentKey() const { return d->kind != Kind::Invalid; }
+
+bool Registry::KeyExists(const std::string& path) const { return TargetExists(d->Resolve(path)); }
+
+std::vector<std::string> Registry::GetKeyNames() const
+{
+    std::vector<std::string> names;
+    if (d->kind != Kind::Sessions)
+        return names;
+    DIR* dir = opendir(d->directory.c_str());
+    if (!dir)
+        return names;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view fileName = entry->d_name;
+        if (fileName == "." || fileName == "..")
+            continue;
+        switch (entry->d_type) {
+        case DT_REG:
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            // Only here does the type need a look at the inode; like PuTTY, a link
+            // to a regular file counts as a session.
+            struct stat st {};
+            if (fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            break;
+        }
+        default:
+            continue; // directories, sockets, devices ...
+        }
+        if (auto key = KeyForFileName(std::string(fileName)))
+            names.push_back(std::move(*key));
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), KeyOrder);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::vector<std::string> Registry::GetValueNames() const
+{
+    std::string content;
+    if (d->kind != Kind::Session || !ReadWholeFile(d->filePath, content))
+        return {};
+    return SessionValueNames(content);
+}
+
+std::string Registry::ReadString(const std::string& name) const
+{
+    if (d->kind != Kind::Session)
+        return {};
+    std::string content;
+    if (!ReadWholeFile(d->filePath, content)) {
+        if (errno == ENOENT)
+            return {};
+        ThrowFailedToGetData(name);
+    }
+    return FindSessionValue(content, name).value_or(std::string());
+}
+
+void Registry::WriteString(const std::string& name, const std::string& value)
+{
+    using namespace std::string_view_literals;
+    // Only a session key holds values, and a line holds neither a line break nor, in
+    // its name, an '='.
+    if (d->kind != Kind::Session || HoldsAny(value, "\r\n\0"sv) || HoldsAny(name, "=\r\n\0"sv))
+        ThrowFailedToSetData(name);
+    std::string content;
+    if (!ReadWholeFile(d->filePath, content) && errno != ENOENT)
+        ThrowFailedToSetData(name);
+    if (!ReplaceFileAtomically(d->filePath, SetSessionValue(content, name, value), kSessionFileMode))
+        ThrowFailedToSetData(name);
+}
+
+void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource)
+{
+    const Target source = d->Resolve(oldPath);
+    const Target target = d->Resolve(newPath);
+    if (!TargetExists(source) || TargetExists(target))
+        return;
+    if (source.kind != Kind::Session || target.kind != Kind::Session)
+        ThrowFailedToCreateKey(newPath); // nothing else can be created here
+
+    const std::string directory = SessionsDirectoryFromEnvironment();
+    const std::string sourceFile = SessionFilePath(directory, source.keyName);
+    const std::string targetFile = SessionFilePath(directory, target.keyName);
+
+    // The target gets every byte of the source, lines PuTTY wrote and lines without
+    // '=' alike, and the source's mode.
+    struct stat st {};
+    std::string content;
+    if (stat(sourceFile.c_str(), &st) != 0 || !ReadWholeFile(sourceFile, content)) {
+        if (errno == ENOENT)
+            return; // gone meanwhile: the source no longer exists
+        ThrowFailedToGetData(oldPath);
+    }
+    // Complete or not at all, and never over a target that appeared meanwhile; the
+    // source goes only once the target is safely in place.
+    if (!CreateFileExclusively(targetFile, content, st.st_mode & 07777)) {
+        if (errno == EEXIST)
+            return;
+        ThrowFailedToCreateKey(newPath);
+    }
+    if (deleteSource)
+        unlink(sourceFile.c_str());
+}
+
+bool Registry::DeleteKey(const std::string& path)
+{
+    const Target target = d->Resolve(path);
+    const std::string directory = SessionsDirectoryFromEnvironment();
+    if (target.kind == Kind::Session) {
+        const std::string file = SessionFilePath(directory, target.keyName);
+        return IsRegularFile(file) && unlink(file.c_str()) == 0;
+    }
+    if (target.kind == Kind::Sessions) {
+        // The key with all its subkeys: every session file, then the directory.
+        DIR* dir = opendir(directory.c_str());
+        if (!dir)
+            return false;
+        const int dirFd = dirfd(dir);
+        while (const dirent* entry = readdir(dir)) {
+            struct stat st {};
+            if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+                unlinkat(dirFd, entry->d_name, 0);
+        }
+        closedir(dir);
+        return rmdir(directory.c_str()) == 0;
+    }
+    return false;
+}
+
+std::string SessionsDirectory() { return SessionsDirectoryFromEnvironment(); }
+
+} // namespace platform

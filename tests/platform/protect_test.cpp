@@ -1,0 +1,131 @@
+// Protect / Unprotect on POSIX: libsodium secretbox under a per-user key file.
+
+#include "platform/error.h"
+#include "platform/protect.h"
+#include "support/test_home.h"
+#include "tests/platform/write_refusal.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using platform::IsProtected;
+using platform::Protect;
+using platform::Unprotect;
+using platform_tests::ModeOf;
+using platform_tests::PathExists;
+using testing_support::ReadFile;
+using testing_support::TestHome;
+using testing_support::WriteFile;
+
+namespace {
+
+class ProtectTest : public ::testing::Test {
+protected:
+    TestHome home;
+    std::string keyDir = home.root() + "/config/quorvel";
+    std::string keyFile = keyDir + "/key";
+};
+
+TEST_F(ProtectTest, RoundTripAndKeyFile)
+{
+    const std::string secrets[] = {"s3cret p@ss", "", std::string("nul\0byte", 8), "\xC3\xA9t\xC3\xA9",
+                                   std::string(1000, 'x')};
+    for (const auto& secret : secrets) {
+        const std::string stored = Protect(secret);
+        EXPECT_TRUE(IsProtected(stored));
+        EXPECT_EQ(stored.rfind(platform::kProtectedMarker, 0), 0u);
+        EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos) << "one line";
+        for (const char c : stored)
+            EXPECT_TRUE(c > 0x20 && c < 0x7F) << "printable ASCII";
+        if (secret.size() > 3) {
+            EXPECT_EQ(stored.find(secret), std::string::npos);
+        }
+        EXPECT_EQ(Unprotect(stored), secret);
+    }
+    EXPECT_NE(Protect("same"), Protect("same")) << "a fresh nonce each time";
+
+    EXPECT_EQ(ModeOf(keyDir), 0700u);
+    EXPECT_EQ(ModeOf(keyFile), 0600u);
+    EXPECT_EQ(ReadFile(keyFile).size(), 32u);
+}
+
+TEST_F(ProtectTest, KeyUnderDotConfigWhenXdgConfigHomeIsEmpty)
+{
+    setenv("XDG_CONFIG_HOME", "", 1);
+    const std::string stored = Protect("pw");
+    EXPECT_TRUE(PathExists(home.root() + "/home/.config/quorvel/key"));
+    EXPECT_FALSE(PathExists(keyFile));
+    EXPECT_EQ(ModeOf(home.root() + "/home/.config/quorvel"), 0700u);
+    EXPECT_EQ(Unprotect(stored), "pw");
+}
+
+TEST_F(ProtectTest, PlainOrDamagedValuesGiveNothing)
+{
+    const std::string good = Protect("secret");
+    std::string flipped = good;
+    flipped[flipped.size() - 5] = flipped[flipped.size() - 5] == 'A' ? 'B' : 'A';
+    const std::string cases[] = {
+        "secret",
+        "",
+        "QVPW1",
+        "qvpw1:" + good.substr(6),
+        "QVPW1:",
+        "QVPW1:!!!!",
+        "QVPW1:AAAA",                       // valid base64, too short for a box
+        good.substr(0, good.size() - 8),    // truncated
+        good + "AAAA",                      // trailing data
+        good.substr(0, 10) + " " + good.substr(10),
+        flipped,                            // authentication fails
+    };
+    for (const auto& stored : cases)
+        EXPECT_EQ(Unprotect(stored), std::nullopt) << stored;
+    EXPECT_FALSE(IsProtected("secret"));
+    EXPECT_FALSE(IsProtected("QVPW1"));
+}
+
+TEST_F(ProtectTest, LostOrReplacedKeyGivesNothingAndCreatesNoKey)
+{
+    const std::string stored = Protect("secret");
+    std::filesystem::remove(keyFile);
+    EXPECT_EQ(Unprotect(stored), std::nullopt);
+    EXPECT_FALSE(PathExists(keyFile)) << "Unprotect must not create a key";
+
+    WriteFile(keyFile, std::string(32, '\x42'));
+    EXPECT_EQ(Unprotect(stored), std::nullopt);
+}
+
+TEST_F(ProtectTest, ExistingKeyIsNeverReplaced)
+{
+    const std::string key(32, '\x07');
+    WriteFile(keyFile, key);
+    const std::string stored = Protect("secret");
+    EXPECT_EQ(ReadFile(keyFile), key);
+    EXPECT_EQ(Unprotect(stored), "secret");
+
+    WriteFile(keyFile, "short"); // damaged: Protect refuses rather than replace it
+    EXPECT_THROW(Protect("secret"), platform::Error);
+    EXPECT_EQ(ReadFile(keyFile), "short");
+}
+
+TEST_F(ProtectTest, ConcurrentFirstUseAgreesOnOneKey)
+{
+    std::vector<std::string> stored(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        threads.emplace_back([&stored, i] { stored[i] = Protect("pw" + std::to_string(i)); });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(Unprotect(stored[i]), "pw" + std::to_string(i));
+}
+
+TEST_F(ProtectTest, KeyThatCannotBeCreatedRaises)
+{
+    WriteFile(home.root() + "/config/quorvel", "a file where the directory should be");
+    EXPECT_THROW(Protect("secret"), platform::Error);
+}
+
+} // namespace

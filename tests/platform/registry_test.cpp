@@ -1,0 +1,410 @@
+// Registry on POSIX: PuTTY for Unix's session directory as the sessions key.
+
+#include "platform/error.h"
+#include "platform/posix/session_files.h"
+#include "platform/registry.h"
+#include "sessions/url_codec.h"
+#include "support/test_home.h"
+#include "tests/platform/write_refusal.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using platform::Registry;
+using platform_tests::ModeOf;
+using platform_tests::PathExists;
+using platform_tests::ReadOnly;
+using testing_support::ReadFile;
+using testing_support::TestHome;
+using testing_support::WriteFile;
+
+namespace {
+
+const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
+
+std::string KeyPath(const std::string& keyName) { return kSessionsKey + "\\" + keyName; }
+
+// --- the directory ------------------------------------------------------------
+
+TEST(SessionsDirectory, ChosenInPuttysOrder)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> puttySessions, puttyDir, xdg; // relative to the root
+        std::vector<std::string> existing;                       // directories made first
+        std::string expected;
+    } cases[] = {
+        {"PUTTYSESSIONS first", "ps", "pd", "x", {"x/putty", "home/.putty"}, "ps"},
+        {"then PUTTYDIR", std::nullopt, "pd", "x", {"x/putty", "home/.putty"}, "pd/sessions"},
+        {"then an existing XDG dir", std::nullopt, std::nullopt, "x", {"x/putty", "home/.putty"},
+         "x/putty/sessions"},
+        {"XDG dir missing: ~/.config/putty is not looked at", std::nullopt, std::nullopt, "x",
+         {"home/.config/putty", "home/.putty"}, "home/.putty/sessions"},
+        {"empty XDG_CONFIG_HOME means ~/.config", std::nullopt, std::nullopt, "",
+         {"home/.config/putty", "home/.putty"}, "home/.config/putty/sessions"},
+        {"unset XDG_CONFIG_HOME means ~/.config", std::nullopt, std::nullopt, std::nullopt,
+         {"home/.config/putty"}, "home/.config/putty/sessions"},
+        {"then ~/.putty", std::nullopt, std::nullopt, std::nullopt, {"home/.putty"}, "home/.putty/sessions"},
+    };
+    for (const auto& c : cases) {
+        TestHome home;
+        const std::string root = home.root() + "/";
+        const auto set = [&](const char* name, const std::optional<std::string>& value, bool relative) {
+            if (!value)
+                unsetenv(name);
+            else
+                setenv(name, (relative && !value->empty() ? root + *value : *value).c_str(), 1);
+        };
+        set("PUTTYSESSIONS", c.puttySessions, true);
+        set("PUTTYDIR", c.puttyDir, true);
+        set("XDG_CONFIG_HOME", c.xdg, true);
+        for (const auto& dir : c.existing)
+            fs::create_directories(root + dir);
+        EXPECT_EQ(platform::SessionsDirectory(), root + c.expected) << c.what;
+    }
+}
+
+TEST(SessionsDirectory, NothingExistsMeansHomeDotPutty)
+{
+    TestHome home;
+    unsetenv("PUTTYDIR");
+    unsetenv("XDG_CONFIG_HOME");
+    const passwd* pw = getpwuid(getuid());
+    if (PathExists("/.putty") || (pw && PathExists(std::string(pw->pw_dir) + "/.putty")))
+        GTEST_SKIP() << "a fallback PuTTY directory exists on this machine";
+    EXPECT_EQ(platform::SessionsDirectory(), home.root() + "/home/.putty/sessions");
+
+    // Creating a key creates the directories, private to the user.
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(KeyPath("s"), true));
+    EXPECT_EQ(ModeOf(home.root() + "/home/.putty"), 0700u);
+    EXPECT_EQ(ModeOf(home.root() + "/home/.putty/sessions"), 0700u);
+}
+
+// --- naming ---------------------------------------------------------------------
+
+TEST(SessionFiles, KeyAndFileNamesFollowPutty)
+{
+    struct Case {
+        std::string session, key, file;
+    } cases[] = {
+        {"it's", "it's", "it%27s"},
+        {"a/b", "a/b", "a%2Fb"},
+        {"caf\xC3\xA9", "caf%C3%A9", "caf%C3%A9"},
+        {".hidden", "%2Ehidden", ".hidden"},
+        {"..x", "%2E.x", "..x"},
+        {"a+b", "a+b", "a+b"},
+        {"a b", "a%20b", "a%20b"},
+        {"~tilde", "~tilde", "%7Etilde"},
+        {"x%41y", "x%2541y", "x%2541y"},
+        {"lat\xE9", "lat%E9", "lat%E9"},
+        {"*?", "%2A%3F", "%2A%3F"},
+        {"[x]:\"<>|", "[x]:\"<>|", "%5Bx%5D%3A%22%3C%3E%7C"},
+        {"Bob's box", "Bob's%20box", "Bob%27s%20box"},
+        {"user@host_1-2.3", "user@host_1-2.3", "user@host_1-2.3"},
+    };
+    TestHome home;
+    Registry registry;
+    for (const auto& c : cases) {
+        EXPECT_EQ(UrlEncode(c.session), c.key) << c.session;
+        EXPECT_EQ(platform::posix::SessionFileName(c.session), c.file) << c.session;
+        EXPECT_EQ(platform::posix::FileNameForKey(c.key), c.file) << c.session;
+        EXPECT_EQ(platform::posix::KeyForFileName(c.file), c.key) << c.session;
+
+        // Through the registry: a key written is the file PuTTY would open, and back.
+        ASSERT_TRUE(registry.OpenKey(KeyPath(c.key), true)) << c.session;
+        registry.WriteString("HostName", "h");
+        EXPECT_TRUE(PathExists(home.sessionsDir() + "/" + c.file)) << c.session;
+    }
+    ASSERT_TRUE(registry.OpenKey(kSessionsKey, false));
+    const auto names = registry.GetKeyNames();
+    for (const auto& c : cases)
+        EXPECT_NE(std::find(names.begin(), names.end(), c.key), names.end()) << c.key;
+    EXPECT_EQ(names.size(), std::size(cases));
+}
+
+TEST(SessionFiles, FileNamesUnescapeAsPuttyDoes)
+{
+    struct Case {
+        const char* file;
+        const char* session;
+    } cases[] = {
+        {"%2E", "."},      {"%2e", "N"},       {"x%2fy", "xOy"},  {"%4a", "j"},
+        {"bad%zz", "bads"}, {"trail%", "trail%"}, {"trail%4", "trail%4"}, {"%%41", "T1"},
+        {"%g0", ""},       {"a%g0b", "a"},     {"Default%20Settings", "Default Settings"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::posix::SessionNameFromFileName(c.file), c.session) << c.file;
+    EXPECT_EQ(platform::posix::SessionFileName(""), "Default%20Settings");
+}
+
+// --- keys -----------------------------------------------------------------------
+
+class RegistryTest : public ::testing::Test {
+protected:
+    std::string File(const std::string& name) const { return home.sessionsDir() + "/" + name; }
+
+    TestHome home;
+    Registry registry;
+};
+
+TEST_F(RegistryTest, OpenKeyPathsAndCreation)
+{
+    EXPECT_FALSE(registry.HasCurrentKey());
+    EXPECT_FALSE(registry.KeyExists(kSessionsKey));
+    EXPECT_FALSE(registry.OpenKey(kSessionsKey, false)) << "no directory yet";
+    EXPECT_FALSE(registry.HasCurrentKey());
+
+    ASSERT_TRUE(registry.OpenKey(kSessionsKey, true));
+    EXPECT_TRUE(fs::is_directory(home.sessionsDir()));
+    EXPECT_EQ(ModeOf(home.sessionsDir()), 0700u);
+    EXPECT_TRUE(registry.KeyExists(kSessionsKey));
+
+    // Relative paths start at the open key; without one, at the root.
+    EXPECT_FALSE(registry.OpenKey("web", false));
+    EXPECT_TRUE(registry.HasCurrentKey()) << "a failed open keeps the open key";
+    ASSERT_TRUE(registry.OpenKey("web", true));
+    EXPECT_TRUE(PathExists(File("web")));
+    EXPECT_EQ(ModeOf(File("web")), 0600u);
+    EXPECT_EQ(ReadFile(File("web")), "");
+    EXPECT_FALSE(registry.OpenKey("sub", true)) << "session keys have no subkeys";
+    EXPECT_TRUE(registry.KeyExists(KeyPath("web")));
+    EXPECT_FALSE(registry.KeyExists(KeyPath("WEB"))) << "names are case-sensitive";
+
+    registry.CloseKey();
+    EXPECT_FALSE(registry.HasCurrentKey());
+    EXPECT_TRUE(registry.OpenKey("Software\\SimonTatham\\PuTTY\\Sessions\\web", false));
+    EXPECT_TRUE(registry.OpenKey("\\software\\simontatham\\putty\\sessions\\web", false));
+    EXPECT_TRUE(registry.OpenKey("\\Software\\SimonTatham\\PuTTY\\Sessions\\", false));
+    EXPECT_FALSE(registry.OpenKey("\\Software\\SimonTatham\\PuTTY", true));
+    EXPECT_FALSE(registry.OpenKey("\\Software\\Other\\Sessions\\web", true));
+    EXPECT_FALSE(registry.OpenKey(KeyPath("web\\deeper"), true));
+    EXPECT_FALSE(registry.KeyExists("\\Software"));
+}
+
+TEST_F(RegistryTest, GetKeyNamesListsSessionFilesOnly)
+{
+    fs::create_directories(home.sessionsDir() + "/subdir");
+    fs::create_directories(home.root() + "/elsewhere");
+    WriteFile(File("Zed"), "");
+    WriteFile(File("alpha%20one"), "");
+    WriteFile(File("%5Ax"), "");
+    WriteFile(File("Bob"), "");
+    WriteFile(File(".~quorvel-0123456789abcdef"), "a temporary file of ours");
+    WriteFile(home.root() + "/elsewhere/target", "");
+    fs::create_symlink(home.root() + "/elsewhere/target", File("linked"));
+    fs::create_directory_symlink(home.root() + "/elsewhere", File("dirlink"));
+
+    ASSERT_TRUE(registry.OpenKey(kSessionsKey, false));
+    EXPECT_EQ(registry.GetKeyNames(),
+              (std::vector<std::string>{"alpha%20one", "Bob", "linked", "Zed", "Zx"}));
+
+    ASSERT_TRUE(registry.OpenKey("Bob", false));
+    EXPECT_TRUE(registry.GetKeyNames().empty());
+}
+
+const char kSessionFile[] = "Present=1\n"
+                            "HostName=first\n"
+                            "HostName=second\n"
+                            "junk line without equals\n"
+                            "UserName=a=b\n"
+                            "PortNumber=22\r\n"
+                            "Odd=x\ry\n"
+                            "TerminalType=xterm";
+
+TEST_F(RegistryTest, ReadsValuesAsPuttyDoes)
+{
+    WriteFile(File("s"), kSessionFile);
+    ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
+    EXPECT_EQ(registry.ReadString("HostName"), "first");
+    EXPECT_EQ(registry.ReadString("UserName"), "a=b");
+    EXPECT_EQ(registry.ReadString("PortNumber"), "22");
+    EXPECT_EQ(registry.ReadString("Odd"), "x");
+    EXPECT_EQ(registry.ReadString("TerminalType"), "xterm");
+    EXPECT_EQ(registry.ReadString("hostname"), "");
+    EXPECT_EQ(registry.ReadString("UserPW"), "");
+    EXPECT_EQ(registry.GetValueNames(), (std::vector<std::string>{"Present", "HostName", "UserName",
+                                                                   "PortNumber", "Odd", "TerminalType"}));
+}
+
+TEST_F(RegistryTest, WriteStringReplacesOneLineAndKeepsTheRest)
+{
+    WriteFile(File("s"), kSessionFile);
+    chmod(File("s").c_str(), 0644);
+    ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
+    registry.WriteString("HostName", "new host");
+    registry.WriteString("PortNumber", "2222");
+    registry.WriteString("UserPW", "QVPW1:abc=");
+    EXPECT_EQ(ReadFile(File("s")), "Present=1\n"
+                                   "HostName=new host\n"
+                                   "HostName=second\n"
+                                   "junk line without equals\n"
+                                   "UserName=a=b\n"
+                                   "PortNumber=2222\r\n"
+                                   "Odd=x\ry\n"
+                                   "TerminalType=xterm\n"
+                                   "UserPW=QVPW1:abc=\n");
+    EXPECT_EQ(ModeOf(File("s")), 0644u);
+    EXPECT_EQ(registry.ReadString("UserPW"), "QVPW1:abc=");
+}
+
+TEST_F(RegistryTest, WriteStringRefusals)
+{
+    WriteFile(File("s"), "HostName=h\n");
+    ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
+    const auto expectRefused = [&](const std::string& name, const std::string& value, const char* what) {
+        try {
+            registry.WriteString(name, value);
+            ADD_FAILURE() << what << ": not refused";
+        } catch (const platform::Error& error) {
+            EXPECT_STREQ(error.what(), ("Failed to set data for '" + name + "'").c_str()) << what;
+        }
+        EXPECT_EQ(ReadFile(File("s")), "HostName=h\n") << what;
+    };
+    expectRefused("HostName", "a\nb", "a value with LF");
+    expectRefused("HostName", "a\r", "a value with CR");
+    expectRefused("Host=Name", "v", "a name with '='");
+    {
+        ReadOnly readOnly(File("s"));
+        if (readOnly.active())
+            expectRefused("HostName", "v", "a read-only file");
+    }
+    {
+        ReadOnly readOnly(home.sessionsDir());
+        if (readOnly.active())
+            expectRefused("HostName", "v", "a directory without write permission");
+    }
+    ASSERT_TRUE(registry.OpenKey(kSessionsKey, false));
+    expectRefused("HostName", "v", "the sessions key holds no values");
+}
+
+TEST_F(RegistryTest, MoveKeyCopiesEveryByte)
+{
+    const std::string content = std::string("Present=1\nno equals here\r\nHostName=web\n\n\xff\xfe=bytes\n") +
+                                std::string("nul\0inside=1\n", 13) + "Last=no newline";
+    WriteFile(File("web"), content);
+    chmod(File("web").c_str(), 0640);
+
+    registry.MoveKey(KeyPath("web"), KeyPath("web copy"), false);
+    EXPECT_EQ(ReadFile(File("web%20copy")), content);
+    EXPECT_EQ(ModeOf(File("web%20copy")), 0640u);
+    EXPECT_EQ(ReadFile(File("web")), content) << "a copy keeps its source";
+
+    ASSERT_TRUE(registry.OpenKey(kSessionsKey, false));
+    registry.MoveKey("web", "web2", true); // relative to the open key
+    EXPECT_EQ(ReadFile(File("web2")), content);
+    EXPECT_FALSE(PathExists(File("web"))) << "a rename removes its source";
+}
+
+TEST_F(RegistryTest, MoveKeyNeverOverwritesAndNeedsASource)
+{
+    WriteFile(File("a"), "HostName=a\n");
+    WriteFile(File("b"), "HostName=b\n");
+    registry.MoveKey(KeyPath("a"), KeyPath("b"), true);
+    EXPECT_EQ(ReadFile(File("a")), "HostName=a\n");
+    EXPECT_EQ(ReadFile(File("b")), "HostName=b\n");
+
+    registry.MoveKey(KeyPath("missing"), KeyPath("c"), false);
+    EXPECT_FALSE(PathExists(File("c")));
+}
+
+TEST_F(RegistryTest, MoveKeyTargetThatCannotBeCreated)
+{
+    WriteFile(File("a"), "HostName=a\n");
+    const std::string longKey = KeyPath(UrlEncode(std::string(100, '\x01'))); // file name of 300 bytes
+    try {
+        registry.MoveKey(KeyPath("a"), longKey, true);
+        ADD_FAILURE() << "not refused";
+    } catch (const platform::Error& error) {
+        EXPECT_STREQ(error.what(), ("Failed to create key " + longKey).c_str());
+    }
+    EXPECT_EQ(ReadFile(File("a")), "HostName=a\n") << "the source stays";
+
+    ReadOnly readOnly(home.sessionsDir());
+    if (!readOnly.active())
+        return;
+    try {
+        registry.MoveKey(KeyPath("a"), KeyPath("b"), true);
+        ADD_FAILURE() << "not refused";
+    } catch (const platform::Error& error) {
+        EXPECT_STREQ(error.what(), ("Failed to create key " + KeyPath("b")).c_str());
+    }
+    EXPECT_EQ(ReadFile(File("a")), "HostName=a\n");
+}
+
+TEST_F(RegistryTest, DeleteKey)
+{
+    WriteFile(File("it%27s"), "HostName=a\n");
+    EXPECT_TRUE(registry.DeleteKey(KeyPath("it's")));
+    EXPECT_FALSE(PathExists(File("it%27s")));
+    EXPECT_FALSE(registry.DeleteKey(KeyPath("it's"))) << "nothing to delete";
+    EXPECT_FALSE(registry.DeleteKey("\\Software\\Other"));
+}
+
+// --- PuTTY itself loads what we write ----------------------------------------
+
+TEST_F(RegistryTest, PlinkLoadsASessionWeWrote)
+{
+    if (!PathExists("/usr/bin/plink"))
+        GTEST_SKIP() << "plink (putty-tools) is not installed";
+
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+
+    const std::string name = "Bob's box"; // a space and an apostrophe
+    ASSERT_TRUE(registry.OpenKey(KeyPath(UrlEncode(name)), true));
+    registry.WriteString("HostName", "127.0.0.1");
+    registry.WriteString("Protocol", "raw");
+    registry.WriteString("PortNumber", std::to_string(port));
+    registry.CloseKey();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {"plink", "-load", name, "-batch"};
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, "/usr/bin/plink", &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    pollfd waitFor {listener, POLLIN, 0};
+    const bool connected = poll(&waitFor, 1, 10000) == 1;
+    if (connected)
+        close(accept(listener, nullptr, nullptr));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(listener);
+    EXPECT_TRUE(connected) << "plink -load '" << name << "' did not connect to 127.0.0.1:" << port;
+}
+
+} // namespace
