@@ -175,6 +175,7 @@ private slots:
         app.loginDialog->edt_UserPW->setText("typed");
         app.mainWindow->pm_AutoLogin->setChecked(true);
         app.mainWindow->OpenSession("db"); // both stored: starts at once
+        QCOMPARE(app.Launches(1).size(), size_t(1));
         app.mainWindow->pm_AutoLogin->setChecked(false);
         app.mainWindow->OpenSession("db"); // would need the dialog: it is busy
         QCOMPARE(app.mainWindow->OpenedSession, std::string("web"));

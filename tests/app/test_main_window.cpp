@@ -186,10 +186,13 @@ private slots:
         for (QAction* item : window.pm_Protocol->actions())
             QVERIFY(!item->isChecked());
         TypeAndEnter(window, "example.org");
+        // Records arrive as the stand-ins end, so each start is awaited before the next.
+        QCOMPARE(app.Launches(1).size(), size_t(1));
         window.pm_p_Telnet->trigger();
         window.pm_p_Raw->trigger();
         QVERIFY(window.pm_p_Raw->isChecked() && !window.pm_p_Telnet->isChecked());
         TypeAndEnter(window, "example.org");
+        QCOMPARE(app.Launches(2).size(), size_t(2));
         window.pm_New->trigger();
         const auto launches = app.Launches(3);
         QCOMPARE(launches[0], QStringList({"arg:-", "arg:example.org"}));
