@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "platform/write_refusal.h"
+#include "support/write_refusal.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>

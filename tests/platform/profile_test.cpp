@@ -3,7 +3,7 @@
 #include "platform/error.h"
 #include "platform/profile.h"
 #include "support/test_home.h"
-#include "tests/platform/write_refusal.h"
+#include "support/write_refusal.h"
 
 #include <climits>
 #include <dirent.h>

@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "sessions/url_codec.h"
 #include "support/test_home.h"
-#include "tests/platform/write_refusal.h"
+#include "support/write_refusal.h"
 
 #include <arpa/inet.h>
 #include <csignal>
