@@ -1,0 +1,189 @@
+#include "sessions/session_store.h"
+
+#include "platform/error.h"
+#include "platform/registry.h"
+#include "support/test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::TestHome;
+using testing_support::WriteFile;
+
+namespace {
+
+// A session file as PuTTY for Unix writes it, with the odd lines that files meet in
+// the wild: a line without "=", a comment, a duplicate name, blanks around "=", an
+// empty value, "=" inside a value, a CRLF line end and no final newline.
+std::string WebSession() { return ReadFile(QUORVEL_TEST_DATA "/putty-web.session"); }
+
+class SessionStore : public ::testing::Test {
+protected:
+    std::string File(const std::string& fileName) const
+    {
+        return home.sessionsDir() + "/" + fileName;
+    }
+    bool Exists(const std::string& fileName) const { return fs::exists(File(fileName)); }
+    std::vector<std::string> FilesOnDisk() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home.sessionsDir()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TestHome home;
+};
+
+TEST_F(SessionStore, KeyPathIsTheEscapedName)
+{
+    EXPECT_EQ(SessionKeyPath("web"), "\\Software\\SimonTatham\\PuTTY\\Sessions\\web");
+    EXPECT_EQ(SessionKeyPath("my server"), "\\Software\\SimonTatham\\PuTTY\\Sessions\\my%20server");
+    EXPECT_EQ(SessionKeyPath("it's"), "\\Software\\SimonTatham\\PuTTY\\Sessions\\it's");
+}
+
+TEST_F(SessionStore, FixtureHoldsTheOddLines)
+{
+    const std::string web = WebSession();
+    ASSERT_NE(web.find("\r\n"), std::string::npos);
+    ASSERT_NE(web.back(), '\n');
+    ASSERT_NE(web.find("\na line without an equals sign\n"), std::string::npos);
+}
+
+TEST_F(SessionStore, ListingCreatesAMissingSessionsKey)
+{
+    ASSERT_FALSE(fs::exists(home.sessionsDir()));
+    const auto names = ReadSessionKeyNames();
+    ASSERT_TRUE(names.has_value());
+    EXPECT_TRUE(names->empty());
+    EXPECT_TRUE(fs::is_directory(home.sessionsDir()));
+}
+
+TEST_F(SessionStore, ListsKeyNamesOfPuttysFiles)
+{
+    for (const char* file : {"web", "my%20server", "it%27s", "a+b", "caf%C3%A9", ".hidden"})
+        WriteFile(File(file), "HostName=x\n");
+    auto names = ReadSessionKeyNames();
+    ASSERT_TRUE(names.has_value());
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"%2Ehidden", "a+b", "caf%C3%A9", "it's",
+                                                "my%20server", "web"}));
+}
+
+TEST_F(SessionStore, RenameCarriesEveryLineByteForByte)
+{
+    const std::string web = WebSession();
+    WriteFile(File("web"), web);
+    EXPECT_EQ(MoveSession("web", "web2", true), MoveResult::Moved);
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
+    EXPECT_EQ(ReadFile(File("web2")), web);
+    EXPECT_EQ(ReadSessionKeyNames(), (std::vector<std::string>{"web2"}));
+}
+
+TEST_F(SessionStore, CopyLeavesTheSourceUntouched)
+{
+    const std::string web = WebSession();
+    WriteFile(File("web"), web);
+    EXPECT_EQ(MoveSession("web", "web-copy", false), MoveResult::Moved);
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web", "web-copy"}));
+    EXPECT_EQ(ReadFile(File("web")), web);
+    EXPECT_EQ(ReadFile(File("web-copy")), web);
+}
+
+TEST_F(SessionStore, CopyOrRenameOntoAnExistingNameChangesNothing)
+{
+    const std::string web = WebSession();
+    const std::string other = "Present=1\nHostName=other.example\nUserPW=keep\n";
+    WriteFile(File("web"), web);
+    WriteFile(File("my%20server"), other);
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename" : "copy");
+        EXPECT_EQ(MoveSession("web", "my server", rename), MoveResult::TargetExists);
+        EXPECT_EQ(MoveSession("web", "web", rename), MoveResult::TargetExists);
+        EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"my%20server", "web"}));
+        EXPECT_EQ(ReadFile(File("web")), web);
+        EXPECT_EQ(ReadFile(File("my%20server")), other);
+    }
+}
+
+TEST_F(SessionStore, MovingAMissingSessionCreatesNothing)
+{
+    WriteFile(File("web"), "HostName=x\n");
+    EXPECT_EQ(MoveSession("gone", "new", false), MoveResult::SourceMissing);
+    EXPECT_EQ(MoveSession("gone", "new", true), MoveResult::SourceMissing);
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web"}));
+}
+
+TEST_F(SessionStore, EmptyNamesNameNoSession)
+{
+    WriteFile(File("web"), "HostName=x\n");
+    EXPECT_EQ(MoveSession("web", "", false), MoveResult::TargetExists);
+    EXPECT_EQ(MoveSession("", "new", false), MoveResult::SourceMissing);
+    EXPECT_FALSE(DeleteSession(""));
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web"}));
+}
+
+TEST_F(SessionStore, NamesWithSpaceAndApostropheUseTheirEscapedKeys)
+{
+    WriteFile(File("web"), "HostName=10.0.0.5\nUserName=root\n");
+    EXPECT_EQ(MoveSession("web", "my server", false), MoveResult::Moved);
+    EXPECT_EQ(MoveSession("web", "it's", false), MoveResult::Moved);
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"it%27s", "my%20server", "web"}));
+
+    auto names = ReadSessionKeyNames();
+    ASSERT_TRUE(names.has_value());
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"it's", "my%20server", "web"}));
+
+    EXPECT_EQ(MoveSession("it's", "it's new", true), MoveResult::Moved);
+    EXPECT_TRUE(Exists("it%27s%20new"));
+    EXPECT_FALSE(Exists("it%27s"));
+    EXPECT_TRUE(DeleteSession("my server"));
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"it%27s%20new", "web"}));
+}
+
+TEST_F(SessionStore, ReadsTheStoredLogin)
+{
+    WriteFile(File("it%27s"), "HostName=h\nUserName=alice\nUserPW=QVPW1:abc\nUserName=bob\n");
+    WriteFile(File("bare"), "HostName=h\n");
+    const auto login = ReadStoredLogin("it's");
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(login->userName, "alice");
+    EXPECT_EQ(login->userPW, "QVPW1:abc");
+
+    const auto bare = ReadStoredLogin("bare");
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_EQ(bare->userName, "");
+    EXPECT_EQ(bare->userPW, "");
+
+    EXPECT_FALSE(ReadStoredLogin("gone").has_value());
+    EXPECT_FALSE(fs::exists(File("gone")));
+}
+
+TEST_F(SessionStore, DeleteRemovesOnlyThatSession)
+{
+    WriteFile(File("web"), "HostName=x\n");
+    WriteFile(File("web2"), "HostName=y\n");
+    EXPECT_TRUE(DeleteSession("web"));
+    EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
+}
+
+TEST_F(SessionStore, NonAsciiNamesUsePuttysFileNames)
+{
+    WriteFile(File("web"), "HostName=x\n");
+    EXPECT_EQ(MoveSession("web", "caf\xc3\xa9", false), MoveResult::Moved);
+    EXPECT_TRUE(Exists("caf%C3%A9"));
+    EXPECT_EQ(MoveSession("web", "db+cache", false), MoveResult::Moved);
+    EXPECT_TRUE(Exists("db+cache"));
+    EXPECT_TRUE(ReadStoredLogin("caf\xc3\xa9").has_value());
+    EXPECT_TRUE(ReadStoredLogin("db+cache").has_value());
+}
+
+} // namespace
