@@ -1,6 +1,7 @@
 #include "sessions/reg_export.h"
 
 #include "support/test_home.h"
+#include "support/write_refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,21 @@ TEST_F(RegExport, FailedWriteLeavesTheEarlierFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(Target()), "an earlier export");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
+}
+
+// A directory that refuses new files (made immutable for root): the earlier file stays.
+TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile)
+{
+    WriteFixture();
+    WriteFile(Target(), "an earlier export");
+    {
+        platform_tests::ReadOnly readOnly(home.root() + "/out");
+        if (!readOnly.active())
+            GTEST_SKIP() << "this file system cannot make a directory read-only for root";
+        EXPECT_FALSE(ExportSessions(Target()));
+    }
     EXPECT_EQ(ReadFile(Target()), "an earlier export");
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
 }
