@@ -1,13 +1,12 @@
 #include "sessions/reg_export.h"
 
+#include "platform/file.h"
 #include "platform/registry.h"
 #include "sessions/session_store.h"
 #include "sessions/url_codec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -16,56 +15,188 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 // The settings PuTTY reads only from a REG_DWORD (write_setting_i / write_setting_b
 // in settings.c), so the export writes them as dword: values.
-const std::unordered_set<std::string_view>& IntegerSettings()
-{
+const std::unordered_set<std::string_view>& IntegerSettings() {
     static const std::unordered_set<std::string_view> names = {
         // Saved by PuTTY 0.78 on every platform.
-        "Present", "LogType", "LogFileClash", "LogFlush", "LogHeader", "SSHLogOmitPasswords",
-        "SSHLogOmitData", "PortNumber", "CloseOnExit", "WarnOnClose", "PingInterval",
-        "PingIntervalSecs", "TCPNoDelay", "TCPKeepalives", "AddressFamily", "ProxyDNS",
-        "ProxyLocalhost", "ProxyMethod", "ProxyPort", "ProxyLogToTerm", "UserNameFromEnvironment",
-        "NoPTY", "Compression", "TryAgent", "AgentFwd", "GssapiFwd", "ChangeUsername",
-        "PreferKnownHostKeys", "RekeyTime", "GssapiRekey", "SshNoAuth", "SshNoTrivialAuth",
-        "SshBanner", "AuthTIS", "AuthKI", "AuthGSSAPI", "AuthGSSAPIKEX", "SshNoShell", "SshProt",
-        "SSH2DES", "RFCEnviron", "PassiveTelnet", "BackspaceIsDelete", "RXVTHomeEnd",
-        "LinuxFunctionKeys", "ShiftedArrowKeys", "NoApplicationKeys", "NoApplicationCursors",
-        "NoMouseReporting", "NoRemoteResize", "NoAltScreen", "NoRemoteWinTitle",
-        "NoRemoteClearScroll", "RemoteQTitleAction", "NoDBackspace", "NoRemoteCharset",
-        "ApplicationCursorKeys", "ApplicationKeypad", "NetHackKeypad", "AltF4", "AltSpace",
-        "AltOnly", "ComposeKey", "CtrlAltKeys", "TelnetKey", "TelnetRet", "LocalEcho", "LocalEdit",
-        "AlwaysOnTop", "FullScreenOnAltEnter", "HideMousePtr", "SunkenEdge", "WindowBorder",
-        "CurType", "BlinkCur", "Beep", "BeepInd", "BellOverload", "BellOverloadN", "BellOverloadT",
-        "BellOverloadS", "ScrollbackLines", "DECOriginMode", "AutoWrapMode", "LFImpliesCR",
-        "CRImpliesLF", "DisableArabicShaping", "DisableBidi", "WinNameAlways", "TermWidth",
-        "TermHeight", "FontQuality", "FontVTMode", "UseSystemColours", "TryPalette", "ANSIColour",
-        "Xterm256Colour", "TrueColour", "BoldAsColour", "RawCNP", "UTF8linedraw", "PasteRTF",
-        "MouseIsXterm", "RectSelect", "PasteControls", "MouseOverride", "MouseAutocopy",
-        "CJKAmbigWide", "UTF8Override", "CapsLockCyr", "ScrollBar", "ScrollBarFullScreen",
-        "ScrollOnKey", "ScrollOnDisp", "EraseToScrollback", "LockSize", "BCE", "BlinkText",
-        "X11Forward", "X11AuthType", "LocalPortAcceptAll", "RemotePortAcceptAll", "BugIgnore1",
-        "BugPlainPW1", "BugRSA1", "BugIgnore2", "BugHMAC2", "BugDeriveKey2", "BugRSAPad2",
-        "BugPKSessID2", "BugRekey2", "BugMaxPkt2", "BugOldGex2", "BugWinadj", "BugChanReq",
-        "BugDropStart", "BugFilterKexinit", "StampUtmp", "LoginShell", "ScrollbarOnLeft",
-        "ShadowBold", "ShadowBoldOffset", "SerialSpeed", "SerialDataBits", "SerialStopHalfbits",
-        "SerialParity", "SerialFlowControl", "ConnectionSharing", "ConnectionSharingUpstream",
-        "ConnectionSharingDownstream", "SUPDUPCharset", "SUPDUPMoreProcessing", "SUPDUPScrolling",
+        "Present",
+        "LogType",
+        "LogFileClash",
+        "LogFlush",
+        "LogHeader",
+        "SSHLogOmitPasswords",
+        "SSHLogOmitData",
+        "PortNumber",
+        "CloseOnExit",
+        "WarnOnClose",
+        "PingInterval",
+        "PingIntervalSecs",
+        "TCPNoDelay",
+        "TCPKeepalives",
+        "AddressFamily",
+        "ProxyDNS",
+        "ProxyLocalhost",
+        "ProxyMethod",
+        "ProxyPort",
+        "ProxyLogToTerm",
+        "UserNameFromEnvironment",
+        "NoPTY",
+        "Compression",
+        "TryAgent",
+        "AgentFwd",
+        "GssapiFwd",
+        "ChangeUsername",
+        "PreferKnownHostKeys",
+        "RekeyTime",
+        "GssapiRekey",
+        "SshNoAuth",
+        "SshNoTrivialAuth",
+        "SshBanner",
+        "AuthTIS",
+        "AuthKI",
+        "AuthGSSAPI",
+        "AuthGSSAPIKEX",
+        "SshNoShell",
+        "SshProt",
+        "SSH2DES",
+        "RFCEnviron",
+        "PassiveTelnet",
+        "BackspaceIsDelete",
+        "RXVTHomeEnd",
+        "LinuxFunctionKeys",
+        "ShiftedArrowKeys",
+        "NoApplicationKeys",
+        "NoApplicationCursors",
+        "NoMouseReporting",
+        "NoRemoteResize",
+        "NoAltScreen",
+        "NoRemoteWinTitle",
+        "NoRemoteClearScroll",
+        "RemoteQTitleAction",
+        "NoDBackspace",
+        "NoRemoteCharset",
+        "ApplicationCursorKeys",
+        "ApplicationKeypad",
+        "NetHackKeypad",
+        "AltF4",
+        "AltSpace",
+        "AltOnly",
+        "ComposeKey",
+        "CtrlAltKeys",
+        "TelnetKey",
+        "TelnetRet",
+        "LocalEcho",
+        "LocalEdit",
+        "AlwaysOnTop",
+        "FullScreenOnAltEnter",
+        "HideMousePtr",
+        "SunkenEdge",
+        "WindowBorder",
+        "CurType",
+        "BlinkCur",
+        "Beep",
+        "BeepInd",
+        "BellOverload",
+        "BellOverloadN",
+        "BellOverloadT",
+        "BellOverloadS",
+        "ScrollbackLines",
+        "DECOriginMode",
+        "AutoWrapMode",
+        "LFImpliesCR",
+        "CRImpliesLF",
+        "DisableArabicShaping",
+        "DisableBidi",
+        "WinNameAlways",
+        "TermWidth",
+        "TermHeight",
+        "FontQuality",
+        "FontVTMode",
+        "UseSystemColours",
+        "TryPalette",
+        "ANSIColour",
+        "Xterm256Colour",
+        "TrueColour",
+        "BoldAsColour",
+        "RawCNP",
+        "UTF8linedraw",
+        "PasteRTF",
+        "MouseIsXterm",
+        "RectSelect",
+        "PasteControls",
+        "MouseOverride",
+        "MouseAutocopy",
+        "CJKAmbigWide",
+        "UTF8Override",
+        "CapsLockCyr",
+        "ScrollBar",
+        "ScrollBarFullScreen",
+        "ScrollOnKey",
+        "ScrollOnDisp",
+        "EraseToScrollback",
+        "LockSize",
+        "BCE",
+        "BlinkText",
+        "X11Forward",
+        "X11AuthType",
+        "LocalPortAcceptAll",
+        "RemotePortAcceptAll",
+        "BugIgnore1",
+        "BugPlainPW1",
+        "BugRSA1",
+        "BugIgnore2",
+        "BugHMAC2",
+        "BugDeriveKey2",
+        "BugRSAPad2",
+        "BugPKSessID2",
+        "BugRekey2",
+        "BugMaxPkt2",
+        "BugOldGex2",
+        "BugWinadj",
+        "BugChanReq",
+        "BugDropStart",
+        "BugFilterKexinit",
+        "StampUtmp",
+        "LoginShell",
+        "ScrollbarOnLeft",
+        "ShadowBold",
+        "ShadowBoldOffset",
+        "SerialSpeed",
+        "SerialDataBits",
+        "SerialStopHalfbits",
+        "SerialParity",
+        "SerialFlowControl",
+        "ConnectionSharing",
+        "ConnectionSharingUpstream",
+        "ConnectionSharingDownstream",
+        "SUPDUPCharset",
+        "SUPDUPMoreProcessing",
+        "SUPDUPScrolling",
         // macOS builds only.
-        "OSXOptionMeta", "OSXCommandMeta",
+        "OSXOptionMeta",
+        "OSXCommandMeta",
         // Legacy names that PuTTY still reads.
-        "BugDHGEx2", "BuggyMAC", "NoRemoteQTitle", "ProxySOCKSVersion", "ProxyType",
+        "BugDHGEx2",
+        "BuggyMAC",
+        "NoRemoteQTitle",
+        "ProxySOCKSVersion",
+        "ProxyType",
         // The numeric parts of PuTTY for Windows' font settings.
-        "FontIsBold", "FontCharSet", "FontHeight", "BoldFontIsBold", "BoldFontCharSet",
-        "BoldFontHeight", "WideFontIsBold", "WideFontCharSet", "WideFontHeight",
-        "WideBoldFontIsBold", "WideBoldFontCharSet", "WideBoldFontHeight",
+        "FontIsBold",
+        "FontCharSet",
+        "FontHeight",
+        "BoldFontIsBold",
+        "BoldFontCharSet",
+        "BoldFontHeight",
+        "WideFontIsBold",
+        "WideFontCharSet",
+        "WideFontHeight",
+        "WideBoldFontIsBold",
+        "WideBoldFontCharSet",
+        "WideBoldFontHeight",
     };
     return names;
 }
@@ -78,13 +209,11 @@ const char32_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t FromWindows1252(unsigned char byte)
-{
+char32_t FromWindows1252(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
 }
 
-std::optional<unsigned char> ToWindows1252(char32_t c)
-{
+std::optional<unsigned char> ToWindows1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<unsigned char>(c);
     for (int i = 0; i < 32; ++i)
@@ -94,8 +223,7 @@ std::optional<unsigned char> ToWindows1252(char32_t c)
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), or nothing.
-std::optional<std::u32string> DecodeUtf8(const std::string& bytes)
-{
+std::optional<std::u32string> DecodeUtf8(const std::string& bytes) {
     std::u32string out;
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -134,8 +262,7 @@ std::optional<std::u32string> DecodeUtf8(const std::string& bytes)
 
 // The text of a stored value: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 // A value stops at its first NUL byte, as PuTTY reads it.
-std::u32string ValueText(const std::string& stored)
-{
+std::u32string ValueText(const std::string& stored) {
     const std::string bytes = stored.substr(0, stored.find('\0'));
     if (auto text = DecodeUtf8(bytes))
         return *text;
@@ -148,8 +275,7 @@ std::u32string ValueText(const std::string& stored)
 // The key name PuTTY for Windows gives the session that `keyName` stands for: the
 // session name in Windows-1252 when it is UTF-8 that Windows-1252 can hold (else its
 // bytes unchanged), escaped by PuTTY for Windows' rule.
-std::string WindowsKeyName(const std::string& keyName)
-{
+std::string WindowsKeyName(const std::string& keyName) {
     const std::string name = UrlDecode(keyName);
     if (const auto text = DecodeUtf8(name)) {
         std::string ansi;
@@ -166,8 +292,7 @@ std::string WindowsKeyName(const std::string& keyName)
 
 // What PuTTY for Unix reads from an integer setting: atoi (glibc: strtol clamped to
 // the range of long, then cut to int), here as the 32-bit pattern a DWORD holds.
-std::uint32_t AtoiDword(const std::string& text)
-{
+std::uint32_t AtoiDword(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
@@ -192,8 +317,7 @@ std::uint32_t AtoiDword(const std::string& text)
 }
 
 // Registry-editor quoting: "\" and """ with a backslash before them.
-std::u32string Quoted(const std::u32string& text)
-{
+std::u32string Quoted(const std::u32string& text) {
     std::u32string out = U"\"";
     for (const char32_t c : text) {
         if (c == U'\\' || c == U'"')
@@ -203,14 +327,12 @@ std::u32string Quoted(const std::u32string& text)
     return out + U'"';
 }
 
-std::u32string Ascii(const std::string& text)
-{
+std::u32string Ascii(const std::string& text) {
     return std::u32string(text.begin(), text.end());
 }
 
 // One key's block: a blank line, "[path]", then each value in stored order.
-void AppendKey(std::u32string& out, const platform::Registry& registry, const std::string& path)
-{
+void AppendKey(std::u32string& out, const platform::Registry& registry, const std::string& path) {
     out += U"\r\n[" + Ascii(path) + U"]\r\n";
     for (const std::string& name : registry.GetValueNames()) {
         const std::string value = registry.ReadString(name);
@@ -229,8 +351,7 @@ void AppendKey(std::u32string& out, const platform::Registry& registry, const st
     }
 }
 
-std::string Utf16LeWithBom(const std::u32string& text)
-{
+std::string Utf16LeWithBom(const std::u32string& text) {
     std::string out = "\xFF\xFE";
     out.reserve(2 + 2 * text.size());
     const auto unit = [&out](char32_t u) {
@@ -248,54 +369,7 @@ std::string Utf16LeWithBom(const std::u32string& text)
     return out;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces `path` by a file holding `bytes`: a temporary file beside it, written and
-// flushed to disk, then renamed over it. On failure `path` is left as it was.
-// A file that already stood there keeps its mode; a new file is private (0600).
-bool ReplaceFile(const std::string& path, const std::string& bytes)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, bytes);
-    struct stat old {};
-    if (ok && stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; the file is in place whatever this gives.
-    const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
-
-std::string UpperAscii(std::string text)
-{
+std::string UpperAscii(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
@@ -304,8 +378,7 @@ std::string UpperAscii(std::string text)
 
 } // namespace
 
-bool ExportSessions(const std::string& path)
-{
+bool ExportSessions(const std::string& path) {
     const std::string root = "HKEY_CURRENT_USER" + std::string(SessionsKey);
     std::u32string text = U"Windows Registry Editor Version 5.00\r\n";
     {
@@ -319,8 +392,7 @@ bool ExportSessions(const std::string& path)
         // case, which Windows would merge into one key).
         struct Session {
             std::string sortKey, windowsName, keyName;
-            bool operator<(const Session& other) const
-            {
+            bool operator<(const Session& other) const {
                 return std::tie(sortKey, windowsName, keyName) <
                        std::tie(other.sortKey, other.windowsName, other.keyName);
             }
@@ -336,5 +408,5 @@ bool ExportSessions(const std::string& path)
                 AppendKey(text, registry, root + "\\" + windowsName);
     }
     text += U"\r\n";
-    return ReplaceFile(path, Utf16LeWithBom(text));
+    return platform::ReplaceFile(path, Utf16LeWithBom(text));
 }
