@@ -4,27 +4,20 @@
 #include "platform/posix/session_files.h"
 #include "platform/registry.h"
 #include "sessions/url_codec.h"
+#include "support/plink.h"
 #include "support/test_home.h"
 #include "support/write_refusal.h"
 
-#include <arpa/inet.h>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <netinet/in.h>
 #include <optional>
-#include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 using platform::Registry;
@@ -39,12 +32,13 @@ namespace {
 
 const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
 
-std::string KeyPath(const std::string& keyName) { return kSessionsKey + "\\" + keyName; }
+std::string KeyPath(const std::string& keyName) {
+    return kSessionsKey + "\\" + keyName;
+}
 
 // --- the directory ------------------------------------------------------------
 
-TEST(SessionsDirectory, ChosenInPuttysOrder)
-{
+TEST(SessionsDirectory, ChosenInPuttysOrder) {
     struct Case {
         const char* what;
         std::optional<std::string> puttySessions, puttyDir, xdg; // relative to the root
@@ -53,20 +47,42 @@ TEST(SessionsDirectory, ChosenInPuttysOrder)
     } cases[] = {
         {"PUTTYSESSIONS first", "ps", "pd", "x", {"x/putty", "home/.putty"}, "ps"},
         {"then PUTTYDIR", std::nullopt, "pd", "x", {"x/putty", "home/.putty"}, "pd/sessions"},
-        {"then an existing XDG dir", std::nullopt, std::nullopt, "x", {"x/putty", "home/.putty"},
+        {"then an existing XDG dir",
+         std::nullopt,
+         std::nullopt,
+         "x",
+         {"x/putty", "home/.putty"},
          "x/putty/sessions"},
-        {"XDG dir missing: ~/.config/putty is not looked at", std::nullopt, std::nullopt, "x",
-         {"home/.config/putty", "home/.putty"}, "home/.putty/sessions"},
-        {"empty XDG_CONFIG_HOME means ~/.config", std::nullopt, std::nullopt, "",
-         {"home/.config/putty", "home/.putty"}, "home/.config/putty/sessions"},
-        {"unset XDG_CONFIG_HOME means ~/.config", std::nullopt, std::nullopt, std::nullopt,
-         {"home/.config/putty"}, "home/.config/putty/sessions"},
-        {"then ~/.putty", std::nullopt, std::nullopt, std::nullopt, {"home/.putty"}, "home/.putty/sessions"},
+        {"XDG dir missing: ~/.config/putty is not looked at",
+         std::nullopt,
+         std::nullopt,
+         "x",
+         {"home/.config/putty", "home/.putty"},
+         "home/.putty/sessions"},
+        {"empty XDG_CONFIG_HOME means ~/.config",
+         std::nullopt,
+         std::nullopt,
+         "",
+         {"home/.config/putty", "home/.putty"},
+         "home/.config/putty/sessions"},
+        {"unset XDG_CONFIG_HOME means ~/.config",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {"home/.config/putty"},
+         "home/.config/putty/sessions"},
+        {"then ~/.putty",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {"home/.putty"},
+         "home/.putty/sessions"},
     };
     for (const auto& c : cases) {
         TestHome home;
         const std::string root = home.root() + "/";
-        const auto set = [&](const char* name, const std::optional<std::string>& value, bool relative) {
+        const auto set = [&](const char* name, const std::optional<std::string>& value,
+                             bool relative) {
             if (!value)
                 unsetenv(name);
             else
@@ -81,8 +97,7 @@ TEST(SessionsDirectory, ChosenInPuttysOrder)
     }
 }
 
-TEST(SessionsDirectory, NothingExistsMeansHomeDotPutty)
-{
+TEST(SessionsDirectory, NothingExistsMeansHomeDotPutty) {
     TestHome home;
     unsetenv("PUTTYDIR");
     unsetenv("XDG_CONFIG_HOME");
@@ -100,8 +115,7 @@ TEST(SessionsDirectory, NothingExistsMeansHomeDotPutty)
 
 // --- naming ---------------------------------------------------------------------
 
-TEST(SessionFiles, KeyAndFileNamesFollowPutty)
-{
+TEST(SessionFiles, KeyAndFileNamesFollowPutty) {
     struct Case {
         std::string session, key, file;
     } cases[] = {
@@ -140,15 +154,22 @@ TEST(SessionFiles, KeyAndFileNamesFollowPutty)
     EXPECT_EQ(names.size(), std::size(cases));
 }
 
-TEST(SessionFiles, FileNamesUnescapeAsPuttyDoes)
-{
+TEST(SessionFiles, FileNamesUnescapeAsPuttyDoes) {
     struct Case {
         const char* file;
         const char* session;
     } cases[] = {
-        {"%2E", "."},      {"%2e", "N"},       {"x%2fy", "xOy"},  {"%4a", "j"},
-        {"bad%zz", "bads"}, {"trail%", "trail%"}, {"trail%4", "trail%4"}, {"%%41", "T1"},
-        {"%g0", ""},       {"a%g0b", "a"},     {"Default%20Settings", "Default Settings"},
+        {"%2E", "."},
+        {"%2e", "N"},
+        {"x%2fy", "xOy"},
+        {"%4a", "j"},
+        {"bad%zz", "bads"},
+        {"trail%", "trail%"},
+        {"trail%4", "trail%4"},
+        {"%%41", "T1"},
+        {"%g0", ""},
+        {"a%g0b", "a"},
+        {"Default%20Settings", "Default Settings"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::posix::SessionNameFromFileName(c.file), c.session) << c.file;
@@ -165,8 +186,7 @@ protected:
     Registry registry;
 };
 
-TEST_F(RegistryTest, OpenKeyPathsAndCreation)
-{
+TEST_F(RegistryTest, OpenKeyPathsAndCreation) {
     EXPECT_FALSE(registry.HasCurrentKey());
     EXPECT_FALSE(registry.KeyExists(kSessionsKey));
     EXPECT_FALSE(registry.OpenKey(kSessionsKey, false)) << "no directory yet";
@@ -199,8 +219,7 @@ TEST_F(RegistryTest, OpenKeyPathsAndCreation)
     EXPECT_FALSE(registry.KeyExists("\\Software"));
 }
 
-TEST_F(RegistryTest, GetKeyNamesListsSessionFilesOnly)
-{
+TEST_F(RegistryTest, GetKeyNamesListsSessionFilesOnly) {
     fs::create_directories(home.sessionsDir() + "/subdir");
     fs::create_directories(home.root() + "/elsewhere");
     WriteFile(File("Zed"), "");
@@ -229,8 +248,7 @@ const char kSessionFile[] = "Present=1\n"
                             "Odd=x\ry\n"
                             "TerminalType=xterm";
 
-TEST_F(RegistryTest, ReadsValuesAsPuttyDoes)
-{
+TEST_F(RegistryTest, ReadsValuesAsPuttyDoes) {
     WriteFile(File("s"), kSessionFile);
     ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
     EXPECT_EQ(registry.ReadString("HostName"), "first");
@@ -240,12 +258,12 @@ TEST_F(RegistryTest, ReadsValuesAsPuttyDoes)
     EXPECT_EQ(registry.ReadString("TerminalType"), "xterm");
     EXPECT_EQ(registry.ReadString("hostname"), "");
     EXPECT_EQ(registry.ReadString("UserPW"), "");
-    EXPECT_EQ(registry.GetValueNames(), (std::vector<std::string>{"Present", "HostName", "UserName",
-                                                                   "PortNumber", "Odd", "TerminalType"}));
+    EXPECT_EQ(registry.GetValueNames(),
+              (std::vector<std::string>{"Present", "HostName", "UserName", "PortNumber", "Odd",
+                                        "TerminalType"}));
 }
 
-TEST_F(RegistryTest, WriteStringReplacesOneLineAndKeepsTheRest)
-{
+TEST_F(RegistryTest, WriteStringReplacesOneLineAndKeepsTheRest) {
     WriteFile(File("s"), kSessionFile);
     chmod(File("s").c_str(), 0644);
     ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
@@ -265,11 +283,11 @@ TEST_F(RegistryTest, WriteStringReplacesOneLineAndKeepsTheRest)
     EXPECT_EQ(registry.ReadString("UserPW"), "QVPW1:abc=");
 }
 
-TEST_F(RegistryTest, WriteStringRefusals)
-{
+TEST_F(RegistryTest, WriteStringRefusals) {
     WriteFile(File("s"), "HostName=h\n");
     ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
-    const auto expectRefused = [&](const std::string& name, const std::string& value, const char* what) {
+    const auto expectRefused = [&](const std::string& name, const std::string& value,
+                                   const char* what) {
         try {
             registry.WriteString(name, value);
             ADD_FAILURE() << what << ": not refused";
@@ -295,10 +313,10 @@ TEST_F(RegistryTest, WriteStringRefusals)
     expectRefused("HostName", "v", "the sessions key holds no values");
 }
 
-TEST_F(RegistryTest, MoveKeyCopiesEveryByte)
-{
-    const std::string content = std::string("Present=1\nno equals here\r\nHostName=web\n\n\xff\xfe=bytes\n") +
-                                std::string("nul\0inside=1\n", 13) + "Last=no newline";
+TEST_F(RegistryTest, MoveKeyCopiesEveryByte) {
+    const std::string content =
+        std::string("Present=1\nno equals here\r\nHostName=web\n\n\xff\xfe=bytes\n") +
+        std::string("nul\0inside=1\n", 13) + "Last=no newline";
     WriteFile(File("web"), content);
     chmod(File("web").c_str(), 0640);
 
@@ -313,8 +331,7 @@ TEST_F(RegistryTest, MoveKeyCopiesEveryByte)
     EXPECT_FALSE(PathExists(File("web"))) << "a rename removes its source";
 }
 
-TEST_F(RegistryTest, MoveKeyNeverOverwritesAndNeedsASource)
-{
+TEST_F(RegistryTest, MoveKeyNeverOverwritesAndNeedsASource) {
     WriteFile(File("a"), "HostName=a\n");
     WriteFile(File("b"), "HostName=b\n");
     registry.MoveKey(KeyPath("a"), KeyPath("b"), true);
@@ -325,10 +342,10 @@ TEST_F(RegistryTest, MoveKeyNeverOverwritesAndNeedsASource)
     EXPECT_FALSE(PathExists(File("c")));
 }
 
-TEST_F(RegistryTest, MoveKeyTargetThatCannotBeCreated)
-{
+TEST_F(RegistryTest, MoveKeyTargetThatCannotBeCreated) {
     WriteFile(File("a"), "HostName=a\n");
-    const std::string longKey = KeyPath(UrlEncode(std::string(100, '\x01'))); // file name of 300 bytes
+    const std::string longKey =
+        KeyPath(UrlEncode(std::string(100, '\x01'))); // file name of 300 bytes
     try {
         registry.MoveKey(KeyPath("a"), longKey, true);
         ADD_FAILURE() << "not refused";
@@ -349,8 +366,7 @@ TEST_F(RegistryTest, MoveKeyTargetThatCannotBeCreated)
     EXPECT_EQ(ReadFile(File("a")), "HostName=a\n");
 }
 
-TEST_F(RegistryTest, DeleteKey)
-{
+TEST_F(RegistryTest, DeleteKey) {
     WriteFile(File("it%27s"), "HostName=a\n");
     EXPECT_TRUE(registry.DeleteKey(KeyPath("it's")));
     EXPECT_FALSE(PathExists(File("it%27s")));
@@ -360,51 +376,20 @@ TEST_F(RegistryTest, DeleteKey)
 
 // --- PuTTY itself loads what we write ----------------------------------------
 
-TEST_F(RegistryTest, PlinkLoadsASessionWeWrote)
-{
-    if (!PathExists("/usr/bin/plink"))
-        GTEST_SKIP() << "plink (putty-tools) is not installed";
-
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int port = ntohs(address.sin_port);
-
+TEST_F(RegistryTest, PlinkLoadsASessionWeWrote) {
+    testing_support::LoopbackListener listener;
+    ASSERT_NE(listener.port(), 0);
     const std::string name = "Bob's box"; // a space and an apostrophe
     ASSERT_TRUE(registry.OpenKey(KeyPath(UrlEncode(name)), true));
     registry.WriteString("HostName", "127.0.0.1");
     registry.WriteString("Protocol", "raw");
-    registry.WriteString("PortNumber", std::to_string(port));
+    registry.WriteString("PortNumber", std::to_string(listener.port()));
     registry.CloseKey();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"plink", "-load", name, "-batch"};
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, "/usr/bin/plink", &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    pollfd waitFor {listener, POLLIN, 0};
-    const bool connected = poll(&waitFor, 1, 10000) == 1;
-    if (connected)
-        close(accept(listener, nullptr, nullptr));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(listener);
-    EXPECT_TRUE(connected) << "plink -load '" << name << "' did not connect to 127.0.0.1:" << port;
+    testing_support::Plink plink({"plink", "-load", name, "-batch"});
+    ASSERT_TRUE(plink.started());
+    EXPECT_TRUE(listener.Accept(15000))
+        << "plink -load '" << name << "' did not connect to 127.0.0.1:" << listener.port();
 }
 
 } // namespace
