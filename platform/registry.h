@@ -22,6 +22,8 @@ namespace platform {
 // directory gets mode 0700 and a created session file 0600, since "UserPW" lives
 // there; an existing file keeps its mode. Every write replaces the file atomically.
 //
+// The destructor closes the open key.
+//
 // Errors are platform::Error with the fixed messages of error.h. Ordinary misses (a
 // key that does not exist, a move whose target exists) are results, not errors.
 class Registry {
