@@ -6,8 +6,10 @@
 namespace platform {
 
 // The one error type the platform layer raises. Its message is shown to the user
-// as it stands by the default error handler, so it is always one of the fixed
-// texts below with the offending name or path filled in.
+// as it stands by the default error handler: the registry, the profile file and the
+// data protection use the fixed texts below with the offending name or path filled
+// in; the named mutex says which step of claiming it failed, and its caller puts
+// that behind a text of its own.
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
