@@ -5,6 +5,7 @@
 #include "instance/one_instance.h"
 #include "platform/profile.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taskbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -235,6 +236,7 @@ void Tfrm_Main::ShowMainWindow() {
 }
 
 void Tfrm_Main::FormShow() {
+    HideTaskbarButton(this);
     // The tray icon brings the window to the front whenever it becomes visible.
     activateWindow();
 }

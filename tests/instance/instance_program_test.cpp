@@ -87,6 +87,22 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
+    void shownWindowHasNoTaskbarEntryAndNoTitleBarButtons() {
+        Start(Install(false));
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), ShownWindows().front(), QStringLiteral("_NET_WM_STATE"),
+                     QStringLiteral("_MOTIF_WM_HINTS")});
+        QVERIFY(xprop.waitForFinished(10000));
+        const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
+        QVERIFY2(properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                 qPrintable(properties));
+        // Functions only (flags 0x1): move and resize, no close, minimise or maximise.
+        QVERIFY2(properties.contains(QStringLiteral("_MOTIF_WM_HINTS) = 0x1, 0x6,")),
+                 qPrintable(properties));
+    }
+
     void hiddenFirstCopyStaysHiddenUntilSuperQ() {
         const QString program = Install(true);
         QProcess* first = Start(program);
