@@ -7,10 +7,23 @@
 #include <QTimer>
 #include <QWindow>
 
-static void QuitWhenExposed(QWidget& window) {
+static bool Exposed(const QWidget& widget) {
+    return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
+// Qt's XEmbed tray icon is a top-level widget of its own, exposed once a tray has
+// embedded it; with no tray (or one reached over D-Bus) there is nothing to wait for.
+static bool TrayIconShown() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("QSystemTrayIconSys"))
+            return Exposed(*widget);
+    return true;
+}
+
+static void QuitWhenShown(QWidget& window) {
     auto* poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, &window, [&window] {
-        if (window.windowHandle() && window.windowHandle()->isExposed())
+        if (Exposed(window) && TrayIconShown())
             QCoreApplication::quit();
     });
     poll->start(1);
@@ -36,9 +49,10 @@ int main(int argc, char** argv) {
 
         if (mainWindow.ShowOnStart())
             mainWindow.show();
-        // Set by the start-up benchmark only: end once the window has been drawn.
+        // Set by the start-up benchmark only: end once the window and the tray icon
+        // are on screen.
         if (qEnvironmentVariableIsSet("QUORVEL_BENCH_QUIT_WHEN_SHOWN"))
-            QuitWhenExposed(mainWindow);
+            QuitWhenShown(mainWindow);
         if (!mainWindow.EndRequested())
             result = app.exec();
         // A window still visible is hidden as it goes, which saves its geometry.

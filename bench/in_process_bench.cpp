@@ -1,0 +1,224 @@
+// In-process figures, timed with Google Benchmark: RefreshSessions over 1,000, 10,000
+// and 100,000 saved sessions against reading the directory and sorting the names alone,
+// and quick connect from the key press to PuTTY's start against a bare posix_spawn of the
+// same program. Prints one table row per figure (see bench_support.h).
+
+#include "bench/bench_support.h"
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "platform/ui/error_handler.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bench::BenchHome* g_home = nullptr;
+Tfrm_Main* g_window = nullptr;
+std::string g_recorder;
+std::string g_record;
+
+std::string PuttyDir(int sessions) {
+    return g_home->root() + "/putty-" + std::to_string(sessions);
+}
+
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The list and the submenu over `sessions` saved sessions. The submenu that a refresh
+// replaces is deleted in the event loop right after the handler; that deletion is part
+// of what the user waits for, so it is timed too.
+void Refresh(benchmark::State& state) {
+    const int sessions = int(state.range(0));
+    setenv("PUTTYDIR", PuttyDir(sessions).c_str(), 1);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        g_window->RefreshSessions();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.SetIterationTime(Seconds(start));
+    }
+    if (g_window->pm_Sessions->actions().size() != sessions)
+        state.SkipWithError("the submenu does not hold every session");
+}
+
+// The floor: the names of the directory's regular files, sorted bytewise.
+void ReadAndSort(benchmark::State& state) {
+    const std::string dirPath = PuttyDir(int(state.range(0))) + "/sessions";
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::vector<std::string> names;
+        DIR* dir = opendir(dirPath.c_str());
+        while (const dirent* entry = dir ? readdir(dir) : nullptr)
+            if (entry->d_type == DT_REG)
+                names.emplace_back(entry->d_name);
+        if (dir)
+            closedir(dir);
+        std::sort(names.begin(), names.end());
+        benchmark::DoNotOptimize(names.data());
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+int RecordedRuns() {
+    std::ifstream in(g_record);
+    int runs = 0;
+    for (std::string line; std::getline(in, line);)
+        runs += line == "end";
+    return runs;
+}
+
+// Lets the started stand-in finish before the next start, so that starts never pile up.
+void WaitForRecordedRuns(int runs) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (RecordedRuns() < runs && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Enter in the quick-connect box, delivered as the window system would deliver it, up to
+// the return of the call that starts PuTTY.
+void QuickConnect(benchmark::State& state) {
+    g_window->cb_FastOpen->setEditText(QStringLiteral("telnet://127.0.0.1:2323"));
+    QLineEdit* edit = g_window->cb_FastOpen->lineEdit();
+    int runs = RecordedRuns();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        const auto start = Clock::now();
+        QApplication::sendEvent(edit, &press);
+        state.SetIterationTime(Seconds(start));
+        WaitForRecordedRuns(++runs);
+    }
+    if (RecordedRuns() != runs)
+        state.SkipWithError("PuTTY was not started once per key press");
+}
+
+// The floor: posix_spawn of the same stand-in with the arguments Quorvel passes.
+void BareSpawn(benchmark::State& state) {
+    const char* argv[] = {g_recorder.c_str(), "-telnet", "127.0.0.1", "-P", "2323", nullptr};
+    int runs = RecordedRuns();
+    for (auto _ : state) {
+        pid_t pid;
+        const auto start = Clock::now();
+        posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ);
+        state.SetIterationTime(Seconds(start));
+        waitpid(pid, nullptr, 0);
+        WaitForRecordedRuns(++runs);
+    }
+}
+
+// Collects each repetition's time per iteration, in milliseconds, by benchmark name.
+class Collector : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            if (run.error_occurred) {
+                errors.push_back(run.benchmark_name() + ": " + run.error_message);
+                continue;
+            }
+            const std::string name = run.run_name.function_name +
+                                     (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            times[name].push_back(run.real_accumulated_time * 1e3 / double(run.iterations));
+            std::fprintf(stderr, "  %s: %.3f ms\n", name.c_str(), times[name].back());
+        }
+    }
+    std::map<std::string, std::vector<double>> times;
+    std::vector<std::string> errors;
+};
+
+} // namespace
+
+BENCHMARK(Refresh)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
+BENCHMARK(ReadAndSort)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
+BENCHMARK(Refresh)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
+BENCHMARK(ReadAndSort)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
+BENCHMARK(Refresh)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
+BENCHMARK(ReadAndSort)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
+BENCHMARK(QuickConnect)->Iterations(10)->Repetitions(9)->UseManualTime();
+BENCHMARK(BareSpawn)->Iterations(10)->Repetitions(9)->UseManualTime();
+
+int main(int argc, char** argv) {
+    // No window system is needed to time these, and none is touched.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::BenchHome home;
+    g_home = &home;
+    g_recorder = QUORVEL_PUTTY_RECORDER;
+    g_record = home.root() + "/record";
+    setenv("QUORVEL_RECORD", g_record.c_str(), 1);
+    std::fprintf(stderr, "writing 1,000, 10,000 and 100,000 sessions through the store\n");
+    for (int sessions : {1000, 10000, 100000})
+        bench::WriteSessions(PuttyDir(sessions), sessions);
+    setenv("PUTTYDIR", PuttyDir(1000).c_str(), 1);
+
+    GuardedApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The settings file lives beside the running executable.
+    const std::string settings = SettingsFilePath();
+    std::ofstream(settings) << "[PROGRAM]\nPUTTY=" << g_recorder << "\n";
+    int result = 0;
+    {
+        Tfrm_Main window;
+        frm_Main = &window;
+        g_window = &window;
+        benchmark::Initialize(&argc, argv);
+        Collector collector;
+        benchmark::RunSpecifiedBenchmarks(&collector);
+        benchmark::Shutdown();
+        frm_Main = nullptr;
+
+        for (const std::string& error : collector.errors) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            result = 1;
+        }
+        const std::pair<int, double> refreshGoals[] = {{1000, 10}, {10000, 60}, {100000, 1500}};
+        for (const auto& [sessions, goal] : refreshGoals) {
+            const std::string arg = "/" + std::to_string(sessions);
+            bench::Row row;
+            row.figure = "RefreshSessions, " + std::to_string(sessions) + " sessions";
+            row.unit = "ms";
+            row.runs = int(collector.times["Refresh" + arg].size());
+            row.value = bench::Summarise(collector.times["Refresh" + arg]);
+            row.floorName = "read dir + sort";
+            row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
+            row.goal = "<= " + std::to_string(int(goal)) + " ms";
+            row.verdict = bench::Verdict(row.runs > 0 && row.value.median <= goal);
+            bench::PrintRow(row);
+        }
+        bench::Row launch;
+        launch.figure = "quick connect: Enter to PuTTY started";
+        launch.unit = "ms";
+        launch.runs = int(collector.times["QuickConnect"].size());
+        launch.value = bench::Summarise(collector.times["QuickConnect"]);
+        launch.floorName = "bare posix_spawn";
+        launch.floor = bench::Summarise(collector.times["BareSpawn"]);
+        launch.goal = "<= 5 ms";
+        launch.verdict = bench::Verdict(launch.runs > 0 && launch.value.median <= 5);
+        bench::PrintRow(launch);
+    }
+    std::filesystem::remove(settings);
+    return result;
+}
