@@ -96,7 +96,6 @@ void Tfrm_Main::BuildControls() {
     cb_FastOpen->setGeometry(18, 3, 127, 20);
     cb_FastOpen->setEditText(QStringLiteral("Input HostName or IP"));
     cb_FastOpen->installEventFilter(this);
-    cb_FastOpen->lineEdit()->installEventFilter(this);
     // QComboBox also reports the arrow keys, the wheel and a finished edit that matches
     // an entry as activations; only a pick from the open list starts PuTTY.
     cb_FastOpen->view()->installEventFilter(this);
@@ -315,6 +314,10 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
                 PickingFromList();
             break;
         }
+        // Keys reach the focused control; a key it leaves unhandled travels on through
+        // its parents, where it must not be handled a second time.
+        if (watched != cb_FastOpen && watched != lbx_Sessions)
+            break;
         if (watched == cb_FastOpen) {
             // Stepping through the history only changes the text.
             const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
@@ -324,13 +327,14 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
                     cb_FastOpen->setCurrentIndex(next);
                 return true;
             }
-            break;
         }
         // The window sees every key before the focused control does.
         FormKeyDown(key->key());
-        if (watched == cb_FastOpen->lineEdit())
+        // The box, not its line edit, holds the keyboard focus and hands each key on to
+        // the line edit itself.
+        if (watched == cb_FastOpen) {
             cb_FastOpenKeyDown(key->key(), key->isAutoRepeat());
-        else if (watched == lbx_Sessions) {
+        } else {
             lbx_SessionsKeyDown(key->key());
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 lbx_SessionsKeyPress(13);

@@ -1,29 +1,26 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-void ShowPlainMessage(const QString& text)
-{
+void ShowPlainMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
     box.exec();
 }
 
-void ShowWarningBox(const QString& text)
-{
+void ShowWarningBox(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 
-bool ConfirmBox(const QString& text)
-{
+bool ConfirmBox(const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
@@ -33,8 +30,7 @@ bool ConfirmBox(const QString& text)
     return box.clickedButton() == yes;
 }
 
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText)
-{
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText) {
     QDialog dialog;
     dialog.setWindowTitle(caption);
     auto* label = new QLabel(prompt, &dialog);
@@ -54,8 +50,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
     return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
 }
 
-std::optional<QString> ChooseFile(QWidget* parent, const QString& title, const QString& startPath)
-{
+std::optional<QString> ChooseFile(QWidget* parent, const QString& title, const QString& startPath) {
     QFileDialog dialog(parent, title, startPath);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

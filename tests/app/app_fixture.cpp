@@ -135,3 +135,19 @@ void AnswerMessageBox(const QString& button, QString* text) {
                 candidate->click();
     });
 }
+
+void RunAsUserAction(const std::function<void()>& handler) {
+    bool done = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            struct MarkDone {
+                bool& done;
+                ~MarkDone() { done = true; }
+            } markDone{done};
+            handler();
+        },
+        Qt::QueuedConnection);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}

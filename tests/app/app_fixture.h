@@ -48,6 +48,10 @@ std::vector<std::function<QObject*()>>& TestClasses();
 #define REGISTER_TEST_CLASS(Class)                                                                 \
     static const bool Class##Registered = (TestClasses().push_back([] { return new Class; }), true);
 
+// Runs `handler` the way the event loop runs a user's action, through the
+// application's error guard, and returns once it has finished.
+void RunAsUserAction(const std::function<void()>& handler);
+
 // Runs `act` on the next modal widget (dialog, message box, prompt) once it is open.
 void WhenModal(std::function<void(QWidget*)> act);
 

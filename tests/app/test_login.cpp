@@ -133,6 +133,24 @@ private slots:
         QVERIFY(!launches[0].contains("arg:n3w pass"));
     }
 
+    void aRefusedWriteIsShownAndTheDialogStaysOpen() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", "HostName=127.0.0.1\n"}});
+        app.Start();
+        app.mainWindow->OpenSession("web");
+        Tfrm_InputUser& dialog = *app.loginDialog;
+        // A line break cannot be stored in a session file.
+        dialog.edt_UserName->setText("root\nPortNumber=1");
+        dialog.cb_SaveName->setChecked(true);
+        QString said;
+        AnswerMessageBox("OK", &said);
+        QTest::mouseClick(dialog.btn_Open, Qt::LeftButton);
+        // No "." follows a quote mark.
+        QCOMPARE(said, QString("Failed to set data for 'UserName'"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(app.SessionFile("web"), std::string("HostName=127.0.0.1\n"));
+        QCOMPARE(app.SettledLaunchCount(0), 0);
+    }
+
     void cancelEscAndCloseStartNothing() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", "UserName=root\n"}});
         app.Start();

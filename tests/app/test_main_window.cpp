@@ -19,9 +19,15 @@ const std::map<std::string, std::string> kNamedSessions = {
     {"db+cache", "HostName=d\n"},    {"Zx", "HostName=e\n"},   {"caf%C3%A9", "HostName=f\n"},
 };
 
+// Keys go where the keyboard focus is, as they do on a desktop.
+void Press(QWidget* control, Qt::Key key) {
+    control->setFocus();
+    QTest::keyClick(control, key);
+}
+
 void TypeAndEnter(Tfrm_Main& window, const QString& text) {
     window.cb_FastOpen->lineEdit()->setText(text);
-    QTest::keyClick(window.cb_FastOpen->lineEdit(), Qt::Key_Return);
+    Press(window.cb_FastOpen, Qt::Key_Return);
 }
 
 } // namespace
@@ -51,7 +57,7 @@ private slots:
         QListWidget* list = app.mainWindow->lbx_Sessions;
         list->setCurrentRow(1);
         QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
-        QTest::keyClick(list, Qt::Key_F5);
+        Press(list, Qt::Key_F5);
         QVERIFY(list->selectedItems().isEmpty());
         QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
 
@@ -91,14 +97,13 @@ private slots:
 
         // Stepping through the history, a held Enter's repeats and an empty box start nothing.
         box->lineEdit()->setText("host-x");
-        QTest::keyClick(box->lineEdit(), Qt::Key_Up);
-        QTest::keyClick(box->lineEdit(), Qt::Key_Down);
-        QTest::sendKeyEvent(QTest::Press, box->lineEdit(), Qt::Key_Return, '\r', Qt::NoModifier,
-                            -1);
+        Press(box, Qt::Key_Up);
+        Press(box, Qt::Key_Down);
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_Return, '\r', Qt::NoModifier, -1);
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
-        QApplication::sendEvent(box->lineEdit(), &repeat);
+        QApplication::sendEvent(box, &repeat);
         box->lineEdit()->clear();
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        Press(box, Qt::Key_Return);
         QCOMPARE(app.SettledLaunchCount(3), 3);
         QCOMPARE(box->count(), 3);
     }
@@ -145,9 +150,9 @@ private slots:
         app.Start();
         app.mainWindow->show();
         testing_support::WriteFile(app.home.sessionsDir() + "/late", "HostName=x\n");
-        QTest::keyClick(app.mainWindow->cb_FastOpen->lineEdit(), Qt::Key_F5);
+        Press(app.mainWindow->cb_FastOpen, Qt::Key_F5);
         QCOMPARE(app.ListEntries(), QStringList{"late"});
-        QTest::keyClick(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+        Press(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
         QVERIFY(!app.mainWindow->isVisible());
         const std::string written = testing_support::ReadFile(app.settingsPath);
         QVERIFY2(written.find("[LOCATION]\nWidth=162\nHeight=270\nLeft=192\nTop=107\n") !=
@@ -171,7 +176,7 @@ private slots:
             icon = box->icon();
             box->accept();
         });
-        QTest::keyClick(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+        Press(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
         QCOMPARE(text,
                  QString("Unable to write to %1.").arg(QString::fromStdString(app.settingsPath)));
         QCOMPARE(icon, QMessageBox::Critical);

@@ -99,6 +99,21 @@ private slots:
         QCOMPARE(app.ListEntries(), QStringList{"it's"});
     }
 
+    void aTargetThatCannotBeCreatedIsReportedAndStops() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
+        app.Start();
+        app.mainWindow->SelectedSession = "web";
+        // Escaped for its file name, this name is far longer than a file name may be.
+        const QString longName = "a" + QString(200, ' ');
+        QString said;
+        AnswerPrompts({{"Input Session Name", longName}});
+        AnswerMessageBox("OK", &said);
+        RunAsUserAction([&] { app.mainWindow->pm_s_copyClick(); });
+        QCOMPARE(said, QString("Failed to create key \\Software\\SimonTatham\\PuTTY\\Sessions\\a" +
+                               QString(200, ' ').replace(" ", "%20") + "."));
+        QCOMPARE(app.ListEntries(), QStringList{"web"});
+    }
+
     void exportSaysSavedOnlyWhenItWroteTheFile() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
         app.Start();
