@@ -26,7 +26,8 @@ Tfrm_Main* frm_Main = nullptr;
 namespace {
 
 constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
-constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
+// Qt breaks lines at LF only, so the two line breaks are written as LFs.
+constexpr const char* kAboutText = "V.0.1.8\n\nhttps://quorvel.example.org/";
 
 QAction* AddSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();

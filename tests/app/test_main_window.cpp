@@ -205,6 +205,24 @@ private slots:
         QCOMPARE(launches[2], QStringList());
     }
 
+    void aboutBoxShowsTheVersion() {
+        AppFixture app;
+        app.Start();
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        app.mainWindow->pm_About->trigger();
+        QCOMPARE(caption, QString("Quorvel"));
+        QVERIFY2(text.startsWith("V.0.1.8\n\n"), qPrintable(text));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+    }
+
     void quickConnectBoxFollowsItsPanelWidth() {
         AppFixture app;
         app.Start();
