@@ -1,0 +1,290 @@
+// The whole program as a new user tries it: the built quorvel, copied into a directory
+// of its own with a settings file that names the recording stand-in as PuTTY, on Xvfb
+// with trayer as the tray, a few saved sessions, and nothing but xdotool's keyboard and
+// mouse to drive it.
+
+#include "support/test_home.h"
+#include "support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kTitle = "Quorvel V.0.1.8";
+
+pid_t Start(const std::vector<std::string>& args, int outFd = -1) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    return pid;
+}
+
+// Runs xdotool with `args`; its exit status and what it printed.
+std::pair<int, std::string> Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = Start(args, fds[1]);
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+void Do(const std::vector<std::string>& args) {
+    const auto [status, out] = Xdotool(args);
+    ASSERT_EQ(status, 0) << "xdotool " << args.front() << " failed: " << out;
+}
+
+// Waits until `check` holds, for up to `seconds`.
+template <typename Check> bool WaitFor(Check check, double seconds = 10) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!check()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry WindowGeometry(const std::string& window) {
+    // --shell prints X=, Y=, WIDTH=, HEIGHT= lines.
+    Geometry geometry;
+    for (const std::string& line :
+         Lines(Xdotool({"getwindowgeometry", "--shell", window}).second)) {
+        const auto value = [&](const char* name) {
+            return line.starts_with(name) ? std::optional(std::stoi(line.substr(std::strlen(name))))
+                                          : std::nullopt;
+        };
+        if (auto v = value("X="))
+            geometry.x = *v;
+        if (auto v = value("Y="))
+            geometry.y = *v;
+        if (auto v = value("WIDTH="))
+            geometry.width = *v;
+        if (auto v = value("HEIGHT="))
+            geometry.height = *v;
+    }
+    return geometry;
+}
+
+std::vector<std::string> VisibleMainWindows() {
+    return Lines(
+        Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kTitle + "$"}).second);
+}
+
+// The arguments of each recorded start of the stand-in.
+std::vector<std::vector<std::string>> Launches(const std::string& record) {
+    std::vector<std::vector<std::string>> launches;
+    for (const std::string& line : Lines(ReadFile(record))) {
+        if (line == "run")
+            launches.emplace_back();
+        else if (!launches.empty() && line != "end")
+            launches.back().push_back(line);
+    }
+    return launches;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Qt would otherwise look for a tray on the user's session bus.
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        m_trayer = Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                          "--width", "100", "--height", "24"});
+        appDir = home.root() + "/app";
+        fs::create_directories(appDir);
+        fs::copy_file(QUORVEL_PROGRAM, appDir + "/quorvel");
+        settingsPath = appDir + "/Quorvel.ini";
+        record = home.root() + "/record";
+        setenv("QUORVEL_RECORD", record.c_str(), 1);
+    }
+
+    void TearDown() override {
+        for (pid_t pid : {m_quorvel, m_trayer})
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+    }
+
+    void StartQuorvel() { m_quorvel = Start({appDir + "/quorvel"}); }
+
+    // Waits for the program to end by itself; its exit status, or nothing.
+    std::optional<int> WaitForExit(double seconds) {
+        int status = 0;
+        const bool ended =
+            WaitFor([&] { return waitpid(m_quorvel, &status, WNOHANG) == m_quorvel; }, seconds);
+        if (!ended)
+            return std::nullopt;
+        m_quorvel = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The tray icon: the program's small window inside the tray strip along the top.
+    std::optional<Geometry> TrayIcon() {
+        for (const std::string& window :
+             Lines(Xdotool({"search", "--pid", std::to_string(m_quorvel)}).second)) {
+            const Geometry g = WindowGeometry(window);
+            if (g.width > 0 && g.width <= 32 && g.height <= 32 && g.y < 24 && g.x > 1100)
+                return g;
+        }
+        return std::nullopt;
+    }
+
+    void OpenTrayMenu() {
+        std::optional<Geometry> icon;
+        ASSERT_TRUE(WaitFor([&] { return (icon = TrayIcon()).has_value(); }))
+            << "the tray icon did not appear";
+        Do({"mousemove", std::to_string(icon->x + icon->width / 2),
+            std::to_string(icon->y + icon->height / 2)});
+        Do({"click", "3"});
+        // The menu is a popup window of the program's own that grabs the keyboard.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    TestHome home;
+    Xvfb xvfb;
+    std::string appDir;
+    std::string settingsPath;
+    std::string record;
+
+private:
+    pid_t m_trayer = -1;
+    pid_t m_quorvel = -1;
+};
+
+TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
+    // Sessions as PuTTY for Unix saves them, with a stored login each so that opening one
+    // goes straight to PuTTY once Auto-Login is on.
+    const std::pair<const char*, const char*> sessions[] = {
+        {"Zeta", "HostName=z.example\nUserName=zoe\nUserPW=pw-z\n"},
+        {"alpha%20one", "HostName=a.example\nUserName=alice\nUserPW=pw-a\n"},
+        {"db+cache", "HostName=d.example\nUserName=dan\nUserPW=pw-d\n"},
+        {"Bob%27s%20box", "HostName=b.example\nUserName=bob\nUserPW=pw-b\n"},
+    };
+    for (const auto& [file, content] : sessions)
+        WriteFile(home.sessionsDir() + "/" + file, content);
+    WriteFile(settingsPath, std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder + "\n");
+
+    StartQuorvel();
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleMainWindows()).empty(); }))
+        << "the main window did not come up";
+    const std::string window = windows.front();
+    const Geometry start = WindowGeometry(window);
+
+    // Quick connect: click into the box, replace its text, Enter.
+    Do({"mousemove", std::to_string(start.x + 60), std::to_string(start.y + 14)});
+    Do({"click", "1"});
+    Do({"key", "ctrl+a"});
+    Do({"type", "--delay", "5", "telnet://127.0.0.1:2323"});
+    Do({"key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return Launches(record).size() == 1; }))
+        << "Enter in the quick-connect box did not start PuTTY";
+    EXPECT_EQ(Launches(record)[0],
+              (std::vector<std::string>{"arg:-telnet", "arg:-P", "arg:2323", "arg:127.0.0.1"}));
+
+    // Options > Auto-Login from the tray menu: up from the bottom past "&Close" and "About"
+    // to "Options", into it, and its first item.
+    OpenTrayMenu();
+    Do({"key", "Up", "Up", "Up", "Right", "Return"});
+
+    // The list: each entry in turn, from the top, opens its session with the stored login,
+    // so the starts show the list's entries and their order.
+    Do({"mousemove", std::to_string(start.x + 40), std::to_string(start.y + 60)});
+    Do({"click", "1"});
+    Do({"key", "Home", "Return"});
+    for (int i = 0; i < 3; ++i)
+        Do({"key", "Down", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return Launches(record).size() == 5; }))
+        << "opening the four listed sessions started PuTTY " << Launches(record).size() - 1
+        << " times";
+    const std::pair<const char*, const char*> opened[] = {
+        {"alpha one", "alice"}, {"Bob's box", "bob"}, {"db+cache", "dan"}, {"Zeta", "zoe"}};
+    const auto launches = Launches(record);
+    for (int i = 0; i < 4; ++i) {
+        const auto& launch = launches[std::size_t(i) + 1];
+        ASSERT_EQ(launch.size(), 7u);
+        EXPECT_EQ(launch[1], std::string("arg:") + opened[i].first);
+        EXPECT_EQ(launch[3], std::string("arg:") + opened[i].second);
+        EXPECT_EQ(launch[6], std::string("pwfile:pw-") + opened[i].second[0]);
+        EXPECT_EQ(
+            std::vector(launch.begin(), launch.begin() + 5),
+            (std::vector<std::string>{"arg:-load", launch[1], "arg:-l", launch[3], "arg:-pwfile"}));
+    }
+
+    // Esc hides the window and writes where it stands and its size.
+    Do({"windowmove", window, "300", "200"});
+    Do({"windowsize", window, "180", "320"});
+    ASSERT_TRUE(WaitFor([&] {
+        const Geometry g = WindowGeometry(window);
+        return g.x == 300 && g.y == 200 && g.width == 180 && g.height == 320;
+    }));
+    Do({"mousemove", "340", "300"});
+    Do({"click", "1"});
+    Do({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([&] { return VisibleMainWindows().empty(); }))
+        << "Esc did not hide the window";
+    const std::string geometry = "[LOCATION]\nWidth=180\nHeight=320\nLeft=300\nTop=200\n";
+    EXPECT_NE(ReadFile(settingsPath).find(geometry), std::string::npos) << ReadFile(settingsPath);
+
+    // "&Close" from the tray menu ends the program, which writes every setting in order.
+    OpenTrayMenu();
+    Do({"key", "c"});
+    const std::optional<int> status = WaitForExit(10);
+    ASSERT_TRUE(status.has_value()) << "\"&Close\" did not end the program";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(ReadFile(settingsPath), std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder + "\n" +
+                                          geometry + "[S-OPTION]\nAutoLogin=1\nHideOnStartup=0\n");
+}
+
+} // namespace
