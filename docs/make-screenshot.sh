@@ -1,0 +1,80 @@
+#!/bin/sh
+# Makes docs/screenshot.png: Quorvel's real main window and its tray menu with the
+# "Sessions" submenu open, on a virtual X server (Xvfb) with trayer as the tray. Quorvel
+# runs from a copy in a temporary directory with a private HOME and PUTTYDIR holding a
+# few sample sessions, so nothing of the user's own is shown or touched.
+# Usage: docs/make-screenshot.sh [build directory, default build]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+out=$here/screenshot.png
+for tool in Xvfb trayer xdotool import convert display; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=""
+cleanup() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/putty/sessions" "$work/app"
+chmod 700 "$work/runtime"
+export HOME="$work/home" PUTTYDIR="$work/putty" XDG_CONFIG_HOME="$work/config"
+export XDG_RUNTIME_DIR="$work/runtime" QUORVEL_RECORD="$work/record"
+unset PUTTYSESSIONS WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# File names as PuTTY for Unix escapes them.
+for name in backup%20server build-farm db+cache mail.example.org Bob%27s%20box \
+    router%20%28lab%29 staging-web web-01 web-02; do
+    printf 'HostName=%s\n' "$name" >"$PUTTYDIR/sessions/$name"
+done
+cp "$build/bin/quorvel" "$work/app/quorvel"
+# Beside the tray, so that one picture holds both.
+cat >"$work/app/Quorvel.ini" <<INI
+[PROGRAM]
+PUTTY=$here/../tests/support/putty-recorder
+[LOCATION]
+Width=170
+Height=250
+Left=700
+Top=34
+INI
+
+exec 3<>"$work/displayfd"
+Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$work/displayfd" 2>/dev/null &
+pids="$!"
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/displayfd")"
+# A plain desktop colour rather than the server's black. display sets it and then
+# exits with status 1 all the same; a missing colour only makes the picture darker.
+convert -size 1280x800 xc:'#6f8496' "$work/desktop.png"
+display -window root "$work/desktop.png" || true
+trayer --edge top --align right --widthtype pixel --width 100 --height 24 \
+    --transparent true --tint 0xdddddd --alpha 0 >/dev/null 2>&1 &
+pids="$pids $!"
+sleep 1
+"$work/app/quorvel" >/dev/null 2>&1 &
+quorvel=$!
+pids="$quorvel $pids"
+xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+
+# The tray icon is the program's small window in the tray strip along the top.
+icon=""
+for window in $(xdotool search --pid "$quorvel"); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
+        icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+    fi
+done
+[ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
+# shellcheck disable=SC2086
+xdotool mousemove $icon click 3
+sleep 0.5
+# Down to "&Sessions" (the third item) and into it, as a user would with the keyboard.
+xdotool key Down Down Down Right
+sleep 0.5
+import -window root "$work/root.png"
+convert "$work/root.png" -crop 600x300+680+0 +repage "$out"
+echo "wrote $out"
