@@ -79,12 +79,19 @@ void Tfrm_Main::RefreshSessions() {
     // Replacing the submenu whole is far cheaper than removing its items one by one.
     auto* sessions = new QMenu(pm_Sessions->title(), PopupMenu);
     sessions->setObjectName(pm_Sessions->objectName());
-    for (int row = 0; row < lbx_Sessions->count(); ++row) {
+    // Every insertion looks through the menu's actions for the one being added, and an
+    // append looks through them once more for the action to insert before. Filling the
+    // menu from its end, each item before the one added last, spares that second search,
+    // which halves the time for a long list.
+    QAction* next = nullptr;
+    for (int row = lbx_Sessions->count() - 1; row >= 0; --row) {
         const QListWidgetItem* entry = lbx_Sessions->item(row);
-        QAction* item = sessions->addAction(entry->text());
+        auto* item = new QAction(entry->text(), sessions);
         item->setData(entry->data(kNameRole));
         // The menu draws a caption of a single "-" as a separator line.
         item->setSeparator(entry->text() == QLatin1String("-"));
+        sessions->insertAction(next, item);
+        next = item;
     }
     connect(sessions, &QMenu::triggered, this, &Tfrm_Main::SessionMenuItemClick);
     PopupMenu->insertMenu(pm_Sessions->menuAction(), sessions);
