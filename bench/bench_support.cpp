@@ -89,7 +89,9 @@ void PrintRow(const Row& row) {
     std::fflush(stdout);
 }
 
-std::string Verdict(bool met) {
+std::string Verdict(int runs, bool met) {
+    if (runs == 0)
+        return "not measured";
     return met ? "pass" : "MISS";
 }
 

@@ -48,6 +48,7 @@ struct Row {
 };
 void PrintRow(const Row& row);
 
-std::string Verdict(bool met);
+// "pass" or "MISS"; "not measured" when there was no run to judge.
+std::string Verdict(int runs, bool met);
 
 } // namespace bench

@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
             row.floorName = "read dir + sort";
             row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
             row.goal = "<= " + std::to_string(int(goal)) + " ms";
-            row.verdict = bench::Verdict(row.runs > 0 && row.value.median <= goal);
+            row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
             bench::PrintRow(row);
         }
         bench::Row launch;
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         launch.floorName = "bare posix_spawn";
         launch.floor = bench::Summarise(collector.times["BareSpawn"]);
         launch.goal = "<= 5 ms";
-        launch.verdict = bench::Verdict(launch.runs > 0 && launch.value.median <= 5);
+        launch.verdict = bench::Verdict(launch.runs, launch.value.median <= 5);
         bench::PrintRow(launch);
     }
     std::filesystem::remove(settings);

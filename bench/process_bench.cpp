@@ -352,8 +352,7 @@ int main() {
                                    std::to_string(kStartSessions) + " sessions)",
                                startTimes, "bare Qt", floorTimes);
     start.goal = "<= 1.25x floor";
-    start.verdict =
-        bench::Verdict(start.runs > 0 && start.value.median <= 1.25 * start.floor.median);
+    start.verdict = bench::Verdict(start.runs, start.value.median <= 1.25 * start.floor.median);
     bench::PrintRow(start);
     bench::Row memory;
     memory.figure = "peak memory of that start-up (maxrss)";
@@ -363,8 +362,7 @@ int main() {
     memory.floorName = "bare Qt";
     memory.floor = bench::Summarise(floorMemory);
     memory.goal = "<= floor + 6 MiB";
-    memory.verdict =
-        bench::Verdict(memory.runs > 0 && memory.value.median <= memory.floor.median + 6);
+    memory.verdict = bench::Verdict(memory.runs, memory.value.median <= memory.floor.median + 6);
     bench::PrintRow(memory);
 
     // Hidden in the tray: nothing at all should happen.
@@ -393,11 +391,11 @@ int main() {
     idleSwitches.floorName = "bare Qt";
     idleSwitches.floor = bench::Summarise(floorSwitches);
     idleSwitches.goal = "0";
-    idleSwitches.verdict = bench::Verdict(idleSwitches.runs > 0 && idleSwitches.value.max == 0);
+    idleSwitches.verdict = bench::Verdict(idleSwitches.runs, idleSwitches.value.max == 0);
     bench::PrintRow(idleSwitches);
     bench::Row idleCpu = TimeRow("CPU time" + idle, cpu, "bare Qt", floorCpu);
     idleCpu.goal = "0";
-    idleCpu.verdict = bench::Verdict(idleCpu.runs > 0 && idleCpu.value.max == 0);
+    idleCpu.verdict = bench::Verdict(idleCpu.runs, idleCpu.value.max == 0);
     bench::PrintRow(idleCpu);
     WriteSettings(settings, false);
 
