@@ -96,6 +96,7 @@ void Tfrm_Main::BuildControls() {
     cb_FastOpen->setInsertPolicy(QComboBox::NoInsert);
     cb_FastOpen->setGeometry(18, 3, 127, 20);
     cb_FastOpen->setEditText(QStringLiteral("Input HostName or IP"));
+    cb_FastOpen->lineEdit()->setCursorPosition(0); // show the text from its start
     cb_FastOpen->installEventFilter(this);
     // QComboBox also reports the arrow keys, the wheel and a finished edit that matches
     // an entry as activations; only a pick from the open list starts PuTTY.
