@@ -54,6 +54,14 @@ void SortKeyNames(std::vector<std::string>& keyNames) {
     keyNames = std::move(sorted);
 }
 
+// Gives a submenu item the caption and the name's bytes of a list entry.
+void ShowEntry(QAction* item, const QListWidgetItem* entry) {
+    item->setText(entry->text());
+    item->setData(entry->data(kNameRole));
+    // The menu draws a caption of a single "-" as a separator line.
+    item->setSeparator(entry->text() == QLatin1String("-"));
+}
+
 std::string EntryName(const QListWidgetItem* item) {
     return item->data(kNameRole).toByteArray().toStdString();
 }
@@ -76,28 +84,34 @@ void Tfrm_Main::RefreshSessions() {
         lbx_Sessions->setUpdatesEnabled(true);
     }
 
-    // Replacing the submenu whole is far cheaper than removing its items one by one.
-    auto* sessions = new QMenu(pm_Sessions->title(), PopupMenu);
-    sessions->setObjectName(pm_Sessions->objectName());
-    // Every insertion looks through the menu's actions for the one being added, and an
-    // append looks through them once more for the action to insert before. Filling the
-    // menu from its end, each item before the one added last, spares that second search,
-    // which halves the time for a long list.
+    // Every insertion into a menu, and every removal, looks through all of its items,
+    // while changing an item is cheap. So the items the submenu has take the entries in
+    // place and only the missing ones are added; a submenu with items to spare is replaced
+    // whole, which is far cheaper than removing them one by one.
+    const int count = lbx_Sessions->count();
+    if (pm_Sessions->actions().size() > count) {
+        auto* sessions = new QMenu(pm_Sessions->title(), PopupMenu);
+        sessions->setObjectName(pm_Sessions->objectName());
+        PopupMenu->insertMenu(pm_Sessions->menuAction(), sessions);
+        PopupMenu->removeAction(pm_Sessions->menuAction());
+        pm_Sessions->deleteLater();
+        pm_Sessions = sessions;
+    }
+    connect(pm_Sessions, &QMenu::triggered, this, &Tfrm_Main::SessionMenuItemClick,
+            Qt::UniqueConnection);
+    const QList<QAction*> items = pm_Sessions->actions();
+    for (int row = 0; row < items.size(); ++row)
+        ShowEntry(items[row], lbx_Sessions->item(row));
+    // An append looks through the items once more for the one to insert before; added
+    // from the end, each before the one added last, a new item is found at once when the
+    // submenu was empty, which halves the time to fill it.
     QAction* next = nullptr;
-    for (int row = lbx_Sessions->count() - 1; row >= 0; --row) {
-        const QListWidgetItem* entry = lbx_Sessions->item(row);
-        auto* item = new QAction(entry->text(), sessions);
-        item->setData(entry->data(kNameRole));
-        // The menu draws a caption of a single "-" as a separator line.
-        item->setSeparator(entry->text() == QLatin1String("-"));
-        sessions->insertAction(next, item);
+    for (int row = count - 1; row >= items.size(); --row) {
+        auto* item = new QAction(pm_Sessions);
+        ShowEntry(item, lbx_Sessions->item(row));
+        pm_Sessions->insertAction(next, item);
         next = item;
     }
-    connect(sessions, &QMenu::triggered, this, &Tfrm_Main::SessionMenuItemClick);
-    PopupMenu->insertMenu(pm_Sessions->menuAction(), sessions);
-    PopupMenu->removeAction(pm_Sessions->menuAction());
-    pm_Sessions->deleteLater();
-    pm_Sessions = sessions;
 }
 
 void Tfrm_Main::pm_RefreshClick() {
