@@ -1,5 +1,6 @@
 // In-process figures, timed with Google Benchmark: RefreshSessions over 1,000, 10,000
-// and 100,000 saved sessions against reading the directory and sorting the names alone,
+// and 100,000 saved sessions, unchanged since the last refresh and filled from empty,
+// against reading the directory and sorting the names alone,
 // and quick connect from the key press to PuTTY's start against a bare posix_spawn of the
 // same program. Prints one table row per figure (see bench_support.h).
 
@@ -48,16 +49,37 @@ double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The list and the submenu over `sessions` saved sessions. The submenu that a refresh
+void RefreshAndDelete() {
+    g_window->RefreshSessions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A refresh of the list and the submenu over `sessions` saved sessions that have not
+// changed since the last one, as when the user presses F5. A submenu that a refresh
 // replaces is deleted in the event loop right after the handler; that deletion is part
 // of what the user waits for, so it is timed too.
 void Refresh(benchmark::State& state) {
     const int sessions = int(state.range(0));
     setenv("PUTTYDIR", PuttyDir(sessions).c_str(), 1);
+    RefreshAndDelete();
     for (auto _ : state) {
         const auto start = Clock::now();
-        g_window->RefreshSessions();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RefreshAndDelete();
+        state.SetIterationTime(Seconds(start));
+    }
+    if (g_window->pm_Sessions->actions().size() != sessions)
+        state.SkipWithError("the submenu does not hold every session");
+}
+
+// The list and the submenu filled from empty, as at start-up.
+void FirstFill(benchmark::State& state) {
+    const int sessions = int(state.range(0));
+    for (auto _ : state) {
+        setenv("PUTTYDIR", PuttyDir(0).c_str(), 1);
+        RefreshAndDelete();
+        setenv("PUTTYDIR", PuttyDir(sessions).c_str(), 1);
+        const auto start = Clock::now();
+        RefreshAndDelete();
         state.SetIterationTime(Seconds(start));
     }
     if (g_window->pm_Sessions->actions().size() != sessions)
@@ -153,10 +175,13 @@ public:
 } // namespace
 
 BENCHMARK(Refresh)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
+BENCHMARK(FirstFill)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
 BENCHMARK(ReadAndSort)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
 BENCHMARK(Refresh)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
+BENCHMARK(FirstFill)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
 BENCHMARK(ReadAndSort)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
 BENCHMARK(Refresh)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
+BENCHMARK(FirstFill)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
 BENCHMARK(ReadAndSort)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
 BENCHMARK(QuickConnect)->Iterations(10)->Repetitions(9)->UseManualTime();
 BENCHMARK(BareSpawn)->Iterations(10)->Repetitions(9)->UseManualTime();
@@ -195,19 +220,22 @@ int main(int argc, char** argv) {
             result = 1;
         }
         const std::pair<int, double> refreshGoals[] = {{1000, 10}, {10000, 60}, {100000, 1500}};
-        for (const auto& [sessions, goal] : refreshGoals) {
-            const std::string arg = "/" + std::to_string(sessions);
-            bench::Row row;
-            row.figure = "RefreshSessions, " + std::to_string(sessions) + " sessions";
-            row.unit = "ms";
-            row.runs = int(collector.times["Refresh" + arg].size());
-            row.value = bench::Summarise(collector.times["Refresh" + arg]);
-            row.floorName = "read dir + sort";
-            row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
-            row.goal = "<= " + std::to_string(int(goal)) + " ms";
-            row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
-            bench::PrintRow(row);
-        }
+        const std::pair<const char*, const char*> kinds[] = {{"Refresh", "unchanged"},
+                                                             {"FirstFill", "filled from empty"}};
+        for (const auto& [sessions, goal] : refreshGoals)
+            for (const auto& [benchmark, kind] : kinds) {
+                const std::string arg = "/" + std::to_string(sessions);
+                bench::Row row;
+                row.figure = "RefreshSessions, " + std::to_string(sessions) + " sessions " + kind;
+                row.unit = "ms";
+                row.runs = int(collector.times[benchmark + arg].size());
+                row.value = bench::Summarise(collector.times[benchmark + arg]);
+                row.floorName = "read dir + sort";
+                row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
+                row.goal = "<= " + std::to_string(int(goal)) + " ms";
+                row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
+                bench::PrintRow(row);
+            }
         bench::Row launch;
         launch.figure = "quick connect: Enter to PuTTY started";
         launch.unit = "ms";

@@ -187,8 +187,11 @@ protected:
         Do({"mousemove", std::to_string(icon->x + icon->width / 2),
             std::to_string(icon->y + icon->height / 2)});
         Do({"click", "3"});
-        // The menu is a popup window of the program's own that grabs the keyboard.
+        // The menu opens under the pointer, which would pick the item it rests on; out of
+        // the way, it leaves the choice to the keyboard, which the menu has grabbed.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Do({"mousemove", "100", "700"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
     TestHome home;
@@ -236,7 +239,7 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
     // Options > Auto-Login from the tray menu: up from the bottom past "&Close" and "About"
     // to "Options", into it, and its first item.
     OpenTrayMenu();
-    Do({"key", "Up", "Up", "Up", "Right", "Return"});
+    Do({"key", "--delay", "50", "Up", "Up", "Up", "Right", "Return"});
 
     // The list: each entry in turn, from the top, opens its session with the stored login,
     // so the starts show the list's entries and their order.
@@ -261,6 +264,30 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
             std::vector(launch.begin(), launch.begin() + 5),
             (std::vector<std::string>{"arg:-load", launch[1], "arg:-l", launch[3], "arg:-pwfile"}));
     }
+
+    // Sessions change on disk; F5 in the window refreshes the list and the tray's
+    // "&Sessions" submenu, whose items then open the sessions now in their places: the
+    // third item, once "db+cache", is "Carol", and a fifth item is new.
+    fs::remove(home.sessionsDir() + "/db+cache");
+    WriteFile(home.sessionsDir() + "/Carol", "HostName=c.example\nUserName=carol\nUserPW=pw-c\n");
+    WriteFile(home.sessionsDir() + "/eve", "HostName=e.example\nUserName=eve\nUserPW=pw-e\n");
+    // The window has the keyboard still; a second click on the list this soon would be
+    // a double-click, which opens the selected session.
+    Do({"key", "F5"});
+    for (const int down : {2, 4}) {
+        // Down to "&Sessions" (the third item), into it, and down to the item.
+        OpenTrayMenu();
+        Do({"key", "--delay", "50", "Down", "Down", "Down", "Right"});
+        for (int i = 0; i < down; ++i)
+            Do({"key", "--delay", "50", "Down"});
+        Do({"key", "Return"});
+        // Lets the menus close before the next one opens.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Launches(record).size() == 7; }))
+        << "two picks from the submenu started PuTTY " << Launches(record).size() - 5 << " times";
+    EXPECT_EQ(Launches(record)[5][1], "arg:Carol");
+    EXPECT_EQ(Launches(record)[6][1], "arg:Zeta");
 
     // Esc hides the window and writes where it stands and its size.
     Do({"windowmove", window, "300", "200"});
