@@ -3,7 +3,7 @@
 set -eu
 
 packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
-  libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev putty putty-tools
+  libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev putty putty-tools python3-paramiko
   xvfb xauth xdotool x11-utils trayer openbox"
 
 missing=""
