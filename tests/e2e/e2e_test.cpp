@@ -180,6 +180,17 @@ protected:
         return std::nullopt;
     }
 
+    // Whether the tray menu is open: a tall window of the program's own beside the tray.
+    bool TrayMenuShown() {
+        for (const std::string& window : Lines(
+                 Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_quorvel)}).second)) {
+            const Geometry g = WindowGeometry(window);
+            if (g.x > 900 && g.y < 50 && g.width >= 100 && g.height >= 150)
+                return true;
+        }
+        return false;
+    }
+
     void OpenTrayMenu() {
         std::optional<Geometry> icon;
         ASSERT_TRUE(WaitFor([&] { return (icon = TrayIcon()).has_value(); }))
@@ -187,11 +198,10 @@ protected:
         Do({"mousemove", std::to_string(icon->x + icon->width / 2),
             std::to_string(icon->y + icon->height / 2)});
         Do({"click", "3"});
+        ASSERT_TRUE(WaitFor([&] { return TrayMenuShown(); })) << "the tray menu did not open";
         // The menu opens under the pointer, which would pick the item it rests on; out of
         // the way, it leaves the choice to the keyboard, which the menu has grabbed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Do({"mousemove", "100", "700"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
     TestHome home;
@@ -281,8 +291,7 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
         for (int i = 0; i < down; ++i)
             Do({"key", "--delay", "50", "Down"});
         Do({"key", "Return"});
-        // Lets the menus close before the next one opens.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(WaitFor([&] { return !TrayMenuShown(); }));
     }
     ASSERT_TRUE(WaitFor([&] { return Launches(record).size() == 7; }))
         << "two picks from the submenu started PuTTY " << Launches(record).size() - 5 << " times";
@@ -302,7 +311,9 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
     ASSERT_TRUE(WaitFor([&] { return VisibleMainWindows().empty(); }))
         << "Esc did not hide the window";
     const std::string geometry = "[LOCATION]\nWidth=180\nHeight=320\nLeft=300\nTop=200\n";
-    EXPECT_NE(ReadFile(settingsPath).find(geometry), std::string::npos) << ReadFile(settingsPath);
+    // The window is off the screen before its four values are all written.
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(settingsPath).find(geometry) != std::string::npos; }))
+        << ReadFile(settingsPath);
 
     // "&Close" from the tray menu ends the program, which writes every setting in order.
     OpenTrayMenu();
