@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 
 #include <benchmark/benchmark.h>
@@ -119,16 +118,16 @@ void WaitForRecordedRuns(int runs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// Enter in the quick-connect box, delivered as the window system would deliver it, up to
-// the return of the call that starts PuTTY.
+// Enter in the quick-connect box, delivered to the box as the window system delivers it
+// (the box, not its line edit, holds the focus), up to the return of the call that
+// starts PuTTY.
 void QuickConnect(benchmark::State& state) {
     g_window->cb_FastOpen->setEditText(QStringLiteral("telnet://127.0.0.1:2323"));
-    QLineEdit* edit = g_window->cb_FastOpen->lineEdit();
     int runs = RecordedRuns();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         const auto start = Clock::now();
-        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(g_window->cb_FastOpen, &press);
         state.SetIterationTime(Seconds(start));
         WaitForRecordedRuns(++runs);
     }
