@@ -1,8 +1,8 @@
 // In-process figures, timed with Google Benchmark: RefreshSessions over 1,000, 10,000
 // and 100,000 saved sessions, unchanged since the last refresh and filled from empty,
-// against reading the directory and sorting the names alone,
-// and quick connect from the key press to PuTTY's start against a bare posix_spawn of the
-// same program. Prints one table row per figure (see bench_support.h).
+// against reading the directory and sorting the names alone; and quick connect from the
+// key press to PuTTY's start against a bare posix_spawn of the same program. Prints one
+// table row per figure (see bench_support.h).
 
 #include "bench/bench_support.h"
 
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 

@@ -8,7 +8,6 @@
 #include "bench/bench_support.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
