@@ -14,27 +14,10 @@ namespace fs = std::filesystem;
 
 namespace bench {
 
-BenchHome::BenchHome() {
-    const fs::path base = fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
-    std::string pattern = (base / "quorvel-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-    for (const char* dir : {"/home", "/config", "/runtime", "/putty"})
-        fs::create_directories(m_root + dir);
-    fs::permissions(m_root + "/runtime", fs::perms::owner_all);
-    setenv("HOME", (m_root + "/home").c_str(), 1);
-    setenv("PUTTYDIR", (m_root + "/putty").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
-    unsetenv("PUTTYSESSIONS");
-}
-
-BenchHome::~BenchHome() {
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
+std::string FastScratchDirectory() {
+    return fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0
+               ? "/dev/shm"
+               : fs::temp_directory_path().string();
 }
 
 void WriteSessions(const std::string& puttyDir, int count) {

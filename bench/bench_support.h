@@ -5,22 +5,9 @@
 
 namespace bench {
 
-// A private home for one benchmark process: HOME, PUTTYDIR, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR point into a fresh directory (on /dev/shm when there is one, so that
-// writing many session files does not wait for the disk), PUTTYSESSIONS is unset, and
-// the directory is removed at the end.
-class BenchHome {
-public:
-    BenchHome();
-    ~BenchHome();
-    BenchHome(const BenchHome&) = delete;
-    BenchHome& operator=(const BenchHome&) = delete;
-
-    const std::string& root() const { return m_root; }
-
-private:
-    std::string m_root;
-};
+// Where a benchmark's private home goes: /dev/shm when there is one, so that writing
+// many session files does not wait for the disk.
+std::string FastScratchDirectory();
 
 // Points PUTTYDIR at `puttyDir` and writes `count` sessions there through the session
 // store, as the program itself saves them. The names come in no particular order and

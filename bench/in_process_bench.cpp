@@ -5,6 +5,7 @@
 // table row per figure (see bench_support.h).
 
 #include "bench/bench_support.h"
+#include "support/test_home.h"
 
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -34,7 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bench::BenchHome* g_home = nullptr;
+testing_support::TestHome* g_home = nullptr;
 Tfrm_Main* g_window = nullptr;
 std::string g_recorder;
 std::string g_record;
@@ -187,9 +188,9 @@ BENCHMARK(BareSpawn)->Iterations(10)->Repetitions(9)->UseManualTime();
 int main(int argc, char** argv) {
     // No window system is needed to time these, and none is touched.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    bench::BenchHome home;
+    testing_support::TestHome home(bench::FastScratchDirectory());
     g_home = &home;
-    g_recorder = QUORVEL_PUTTY_RECORDER;
+    g_recorder = testing_support::kPuttyRecorder;
     g_record = home.root() + "/record";
     setenv("QUORVEL_RECORD", g_record.c_str(), 1);
     std::fprintf(stderr, "writing 1,000, 10,000 and 100,000 sessions through the store\n");

@@ -6,6 +6,8 @@
 // Prints one table row per figure (see bench_support.h).
 
 #include "bench/bench_support.h"
+#include "support/test_home.h"
+#include "support/xvfb.h"
 
 #include <X11/Xlib.h>
 
@@ -91,32 +93,6 @@ void Stop(pid_t pid) {
     if (!WaitForExit(pid, 5))
         waitpid(pid, nullptr, WNOHANG);
 }
-
-// Xvfb on a display number it picks itself; sets DISPLAY while it lives.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe failed");
-        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24",
-                       "-nolisten", "tcp", "-noreset"});
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not report its display");
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-    }
-    ~XServer() { Stop(m_pid); }
-
-private:
-    pid_t m_pid;
-};
 
 int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
@@ -274,7 +250,7 @@ std::optional<Activity> IdleActivity(const std::vector<std::string>& args) {
 }
 
 void WriteSettings(const std::string& path, bool hideOnStartup) {
-    std::ofstream(path) << "[PROGRAM]\nPUTTY=" << QUORVEL_PUTTY_RECORDER
+    std::ofstream(path) << "[PROGRAM]\nPUTTY=" << testing_support::kPuttyRecorder
                         << "\n[S-OPTION]\nHideOnStartup=" << (hideOnStartup ? 1 : 0) << "\n";
 }
 
@@ -293,7 +269,7 @@ bench::Row TimeRow(std::string figure, const std::vector<double>& values, std::s
 } // namespace
 
 int main() {
-    bench::BenchHome home;
+    testing_support::TestHome home(bench::FastScratchDirectory());
     // Qt would otherwise look for a tray on the user's session bus.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     setenv("QUORVEL_RECORD", (home.root() + "/record").c_str(), 1);
@@ -313,7 +289,7 @@ int main() {
     bench::WriteSessions(manySessions, kCompareSessions);
     bench::WriteSessions(fewSessions, kStartSessions);
 
-    XServer server;
+    testing_support::Xvfb server;
     MapWatch watch;
     const pid_t trayer = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                 "pixel", "--width", "100", "--height", "24"});

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 out=$here/screenshot.png
 for tool in Xvfb trayer xdotool import convert display; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "$tool is missing (import, convert and display: apt-get install imagemagick)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

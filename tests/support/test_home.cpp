@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 
 namespace testing_support {
 
-TestHome::TestHome() {
-    std::string pattern = (fs::temp_directory_path() / "quorvel-test-XXXXXX").string();
+TestHome::TestHome(const std::string& base) {
+    const fs::path parent = base.empty() ? fs::temp_directory_path() : fs::path(base);
+    std::string pattern = (parent / "quorvel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     m_root = pattern;

@@ -9,7 +9,8 @@ namespace testing_support {
 // ever reaches the real user's sessions or settings. The directory is removed at the end.
 class TestHome {
 public:
-    TestHome();
+    // The directory is made under `base` (the system's temporary directory when empty).
+    explicit TestHome(const std::string& base = {});
     ~TestHome();
     TestHome(const TestHome&) = delete;
     TestHome& operator=(const TestHome&) = delete;
