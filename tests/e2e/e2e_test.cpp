@@ -3,6 +3,7 @@
 // with trayer as the tray, a few saved sessions, and nothing but xdotool's keyboard and
 // mouse to drive it.
 
+#include "support/spawn.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
 
@@ -13,15 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace testing_support;
@@ -32,20 +30,7 @@ namespace {
 constexpr const char* kTitle = "Quorvel V.0.1.8";
 
 pid_t Start(const std::vector<std::string>& args, int outFd = -1) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    return pid;
+    return testing_support::Spawn(args, {.stdoutFd = outFd});
 }
 
 // Runs xdotool with `args`; its exit status and what it printed.

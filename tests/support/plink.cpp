@@ -1,16 +1,16 @@
 #include "support/plink.h"
 
+#include "support/spawn.h"
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -45,18 +45,11 @@ bool LoopbackListener::Accept(int milliseconds) {
 }
 
 Plink::Plink(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
-    if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    try {
+        m_pid = Spawn(args, {.quiet = true});
+    } catch (const std::runtime_error&) {
         m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    }
 }
 
 Plink::~Plink() {

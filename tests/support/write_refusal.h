@@ -16,8 +16,8 @@ namespace platform_tests {
 // Makes `path` (a file or a directory) unwritable for the life of the object.
 class ReadOnly {
 public:
-    explicit ReadOnly(std::string path) : m_path(std::move(path))
-    {
+    explicit ReadOnly(std::string path)
+        : m_path(std::move(path)) {
         struct stat st {};
         if (stat(m_path.c_str(), &st) != 0)
             return;
@@ -30,8 +30,7 @@ public:
             m_immutable = true;
         }
     }
-    ~ReadOnly()
-    {
+    ~ReadOnly() {
         if (!m_active)
             return;
         if (m_immutable)
@@ -47,8 +46,7 @@ public:
     bool active() const { return m_active; }
 
 private:
-    bool SetImmutable(bool on)
-    {
+    bool SetImmutable(bool on) {
         const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -68,18 +66,18 @@ private:
     bool m_immutable = false;
 };
 
-inline mode_t ModeOf(const std::string& path)
-{
+inline mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-inline ino_t InodeOf(const std::string& path)
-{
+inline ino_t InodeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-inline bool PathExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+inline bool PathExists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 } // namespace platform_tests
