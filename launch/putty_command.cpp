@@ -3,8 +3,7 @@
 namespace {
 
 // Every occurrence of `from` replaced by `to`, left to right, without overlap.
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -13,15 +12,13 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // A piece that the Windows argument splitter would cut in two (a blank) or read
 // differently (a quote) goes in quotes; any other piece stands as it is.
-std::string WindowsPiece(const std::string& piece)
-{
+std::string WindowsPiece(const std::string& piece) {
     return piece.find_first_of(" \t\"") == std::string::npos ? piece : QuoteWindowsArgument(piece);
 }
 
 } // namespace
 
-std::string SplitField(const std::string& separator, const std::string& text, int n)
-{
+std::string SplitField(const std::string& separator, const std::string& text, int n) {
     if (separator.empty())
         return text;
     std::string rest = text;
@@ -34,8 +31,7 @@ std::string SplitField(const std::string& separator, const std::string& text, in
     return at == std::string::npos ? rest : rest.substr(0, at);
 }
 
-std::string Trim(const std::string& text)
-{
+std::string Trim(const std::string& text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -46,8 +42,7 @@ std::string Trim(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-std::string QuoteWindowsArgument(const std::string& value)
-{
+std::string QuoteWindowsArgument(const std::string& value) {
     std::string out = "\"";
     std::size_t backslashes = 0;
     for (const char c : value) {
@@ -69,8 +64,7 @@ std::string QuoteWindowsArgument(const std::string& value)
 
 platform::ProcessCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
                                            const std::string& user, const std::string& password,
-                                           bool hostMode, const std::string& defaultProtocol)
-{
+                                           bool hostMode, const std::string& defaultProtocol) {
     platform::ProcessCommand command;
     // The program's own name is read up to the next quote, backslashes and all.
     command.commandLine = "\"" + puttyPath + "\"";

@@ -6,21 +6,18 @@
 // Each function works on a registry object of its own, which closes its key when it
 // goes out of scope, on every path out (exceptions included).
 
-std::string SessionKeyPath(const std::string& displayName)
-{
+std::string SessionKeyPath(const std::string& displayName) {
     return std::string(SessionsKey) + "\\" + UrlEncode(displayName);
 }
 
-std::optional<std::vector<std::string>> ReadSessionKeyNames()
-{
+std::optional<std::vector<std::string>> ReadSessionKeyNames() {
     platform::Registry registry;
     if (!registry.OpenKey(SessionsKey, true))
         return std::nullopt;
     return registry.GetKeyNames();
 }
 
-std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName)
-{
+std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName) {
     platform::Registry registry;
     if (!registry.OpenKey(SessionKeyPath(displayName), false))
         return std::nullopt;
@@ -30,8 +27,7 @@ std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName)
     return login;
 }
 
-MoveResult MoveSession(const std::string& from, const std::string& to, bool deleteSource)
-{
+MoveResult MoveSession(const std::string& from, const std::string& to, bool deleteSource) {
     // An empty name would address the sessions key itself.
     if (to.empty())
         return MoveResult::TargetExists;
@@ -48,8 +44,7 @@ MoveResult MoveSession(const std::string& from, const std::string& to, bool dele
     return MoveResult::Moved;
 }
 
-bool DeleteSession(const std::string& displayName)
-{
+bool DeleteSession(const std::string& displayName) {
     // An empty name would address the sessions key itself, with every session in it.
     if (displayName.empty())
         return false;

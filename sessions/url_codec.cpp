@@ -7,16 +7,14 @@ const char kHexDigits[] = "0123456789ABCDEF";
 // PuTTY for Windows' escape_registry_key (windows/utils/escape_registry_key.c):
 // space, "\", "*", "?", "%", bytes below 0x20 and above "~", and "." as the first
 // byte are escaped; everything else (the apostrophe and "+" included) stays.
-bool MustEscape(unsigned char c, bool first)
-{
+bool MustEscape(unsigned char c, bool first) {
     return c == ' ' || c == '\\' || c == '*' || c == '?' || c == '%' || c < 0x20 || c > 0x7E ||
            (c == '.' && first);
 }
 
 } // namespace
 
-std::string UrlEncode(const std::string& displayName)
-{
+std::string UrlEncode(const std::string& displayName) {
     std::string out;
     out.reserve(displayName.size());
     for (std::size_t i = 0; i < displayName.size(); ++i) {
@@ -32,8 +30,7 @@ std::string UrlEncode(const std::string& displayName)
     return out;
 }
 
-std::string UrlDecode(const std::string& keyName)
-{
+std::string UrlDecode(const std::string& keyName) {
     std::string out;
     out.reserve(keyName.size());
     std::size_t i = 0;
@@ -56,8 +53,7 @@ std::string UrlDecode(const std::string& keyName)
     return out;
 }
 
-std::uint64_t HexToInt64(const std::string& text)
-{
+std::uint64_t HexToInt64(const std::string& text) {
     std::string upper = text;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')

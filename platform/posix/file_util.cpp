@@ -17,15 +17,15 @@ namespace {
 // Keeps errno across clean-up calls that may change it.
 class ErrnoKeeper {
 public:
-    ErrnoKeeper() : m_saved(errno) {}
+    ErrnoKeeper()
+        : m_saved(errno) {}
     ~ErrnoKeeper() { errno = m_saved; }
 
 private:
     int m_saved;
 };
 
-std::string DirectoryOf(const std::string& path)
-{
+std::string DirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -34,8 +34,7 @@ std::string DirectoryOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string RandomSuffix()
-{
+std::string RandomSuffix() {
     unsigned char bytes[8];
     if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         // Uniqueness, not secrecy, is what counts here; O_EXCL catches collisions.
@@ -54,8 +53,7 @@ std::string RandomSuffix()
 }
 
 // Opens a fresh temporary file in `dir`; returns its descriptor and sets `tempPath`.
-int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath)
-{
+int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = JoinPath(dir, std::string(kTempFilePrefix) + RandomSuffix());
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -65,8 +63,7 @@ int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath)
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view content)
-{
+bool WriteAll(int fd, std::string_view content) {
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -83,8 +80,7 @@ bool WriteAll(int fd, std::string_view content)
 }
 
 // Writes, flushes to disk and closes `fd`; removes `tempPath` on failure.
-bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content)
-{
+bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content) {
     bool ok = WriteAll(fd, content) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
@@ -98,8 +94,7 @@ bool FinishTempFile(int fd, const std::string& tempPath, std::string_view conten
     return ok;
 }
 
-void SyncDirectory(const std::string& dir)
-{
+void SyncDirectory(const std::string& dir) {
     ErrnoKeeper keep;
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -110,13 +105,11 @@ void SyncDirectory(const std::string& dir)
 
 } // namespace
 
-bool IsOwnTempFileName(std::string_view fileName)
-{
+bool IsOwnTempFileName(std::string_view fileName) {
     return fileName.substr(0, kTempFilePrefix.size()) == kTempFilePrefix;
 }
 
-std::string JoinPath(const std::string& dir, std::string_view name)
-{
+std::string JoinPath(const std::string& dir, std::string_view name) {
     std::string path = dir;
     if (path.empty() || path.back() != '/')
         path += '/';
@@ -124,8 +117,7 @@ std::string JoinPath(const std::string& dir, std::string_view name)
     return path;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content)
-{
+bool ReadWholeFile(const std::string& path, std::string& content) {
     content.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -156,8 +148,7 @@ bool ReadWholeFile(const std::string& path, std::string& content)
     return true;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode)
-{
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode) {
     std::string target = path;
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -211,8 +202,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
     return true;
 }
 
-bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode)
-{
+bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode) {
     const std::string dir = DirectoryOf(path);
     std::string tempPath;
     const int fd = OpenTempFile(dir, 0600, tempPath);
@@ -227,7 +217,8 @@ bool CreateFileExclusively(const std::string& path, std::string_view content, mo
     if (!FinishTempFile(fd, tempPath, content))
         return false;
 
-    bool placed = renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    bool placed =
+        renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
     if (!placed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
         // A file system without RENAME_NOREPLACE: a hard link never replaces either.
         placed = link(tempPath.c_str(), path.c_str()) == 0;
@@ -242,8 +233,7 @@ bool CreateFileExclusively(const std::string& path, std::string_view content, mo
     return true;
 }
 
-bool MakeDirectories(const std::string& path, mode_t mode)
-{
+bool MakeDirectories(const std::string& path, mode_t mode) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
@@ -273,8 +263,7 @@ bool MakeDirectories(const std::string& path, mode_t mode)
     return true;
 }
 
-std::string HomeDirectory(bool treatEmptyAsUnset)
-{
+std::string HomeDirectory(bool treatEmptyAsUnset) {
     const char* home = getenv("HOME");
     if (home && (*home || !treatEmptyAsUnset))
         return home;

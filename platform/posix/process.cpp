@@ -27,8 +27,7 @@ constexpr int kSecretFd = 3;
 // holds, so writing it before the child runs can never block.
 constexpr std::size_t kMaxSecretLength = 4095;
 
-void* WaitForChild(void* arg)
-{
+void* WaitForChild(void* arg) {
     const auto pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(arg));
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -39,8 +38,7 @@ void* WaitForChild(void* arg)
 // A detached thread with a small stack that waits for `pid` only, so that no zombie is
 // left and no other child of the program is touched (no SIGCHLD handler, no
 // waitpid(-1)). It blocks every signal, so signals keep going to the other threads.
-void ReapWhenDone(pid_t pid)
-{
+void ReapWhenDone(pid_t pid) {
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0)
         return;
@@ -50,13 +48,13 @@ void ReapWhenDone(pid_t pid)
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     pthread_t thread;
-    pthread_create(&thread, &attr, WaitForChild, reinterpret_cast<void*>(static_cast<std::intptr_t>(pid)));
+    pthread_create(&thread, &attr, WaitForChild,
+                   reinterpret_cast<void*>(static_cast<std::intptr_t>(pid)));
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     pthread_attr_destroy(&attr);
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
+bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = write(fd, data.data() + done, data.size() - done);
@@ -71,8 +69,7 @@ bool WriteAll(int fd, const std::string& data)
 
 // A pipe whose read end holds `secret` and a newline and is not kSecretFd itself (a
 // dup2 onto the same number would keep its close-on-exec flag). -1 on failure.
-int MakeSecretPipe(const std::string& secret)
-{
+int MakeSecretPipe(const std::string& secret) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
@@ -96,16 +93,14 @@ int MakeSecretPipe(const std::string& secret)
 
 class SpawnSetup {
 public:
-    SpawnSetup()
-    {
+    SpawnSetup() {
         m_ok = posix_spawn_file_actions_init(&actions) == 0;
         if (m_ok && posix_spawnattr_init(&attr) != 0) {
             posix_spawn_file_actions_destroy(&actions);
             m_ok = false;
         }
     }
-    ~SpawnSetup()
-    {
+    ~SpawnSetup() {
         if (m_ok) {
             posix_spawnattr_destroy(&attr);
             posix_spawn_file_actions_destroy(&actions);
@@ -124,13 +119,12 @@ private:
 
 } // namespace
 
-bool StartProcess(const ProcessCommand& command)
-{
+bool StartProcess(const ProcessCommand& command) {
     if (command.argv.empty() || command.argv.front().empty())
         return false;
     const bool needsPipe =
-        !command.secret.empty() ||
-        std::find(command.argv.begin(), command.argv.end(), kSecretFileArgument) != command.argv.end();
+        !command.secret.empty() || std::find(command.argv.begin(), command.argv.end(),
+                                             kSecretFileArgument) != command.argv.end();
     // A secret PuTTY would read only in part (it takes the first line) is not sent.
     if (command.secret.size() > kMaxSecretLength ||
         command.secret.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
@@ -163,7 +157,8 @@ bool StartProcess(const ProcessCommand& command)
     sigfillset(&allSignals);
     posix_spawnattr_setsigmask(&setup.attr, &emptyMask);
     posix_spawnattr_setsigdefault(&setup.attr, &allSignals);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&setup.attr,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     const std::string secretPath = "/dev/fd/" + std::to_string(kSecretFd);
     std::vector<std::string> args = command.argv;
@@ -179,9 +174,10 @@ bool StartProcess(const ProcessCommand& command)
     // A path is executed as given; a bare name is looked up on PATH.
     const std::string& path = args.front();
     pid_t pid = -1;
-    const int rc = path.find('/') != std::string::npos
-                       ? posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ)
-                       : posix_spawnp(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    const int rc =
+        path.find('/') != std::string::npos
+            ? posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ)
+            : posix_spawnp(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
     if (secretFd >= 0)
         close(secretFd);
     if (rc != 0)

@@ -19,10 +19,11 @@ namespace {
 
 constexpr std::size_t kMaxReadLength = 2047; // what a 2048-byte buffer holds
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-std::string_view TrimBlanks(std::string_view text)
-{
+std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
@@ -30,10 +31,11 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
+bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -44,16 +46,15 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 
 // One line of the file: its text without the terminator, and where it lies.
 struct Line {
-    std::size_t begin = 0;  // offset of the first byte
-    std::size_t end = 0;    // offset just past the text (before "\r\n" or "\n")
-    std::size_t next = 0;   // offset of the following line
+    std::size_t begin = 0; // offset of the first byte
+    std::size_t end = 0;   // offset just past the text (before "\r\n" or "\n")
+    std::size_t next = 0;  // offset of the following line
     enum class Kind { Other, Section, Key } kind = Kind::Other;
     std::string_view name;  // section name, or key name (trimmed)
     std::string_view value; // key value (trimmed, quotes not yet removed)
 };
 
-std::vector<Line> SplitLines(std::string_view content)
-{
+std::vector<Line> SplitLines(std::string_view content) {
     std::vector<Line> lines;
     std::size_t at = 0;
     while (at < content.size()) {
@@ -87,8 +88,7 @@ std::vector<Line> SplitLines(std::string_view content)
 }
 
 // Index of the first header of `section`, or nothing.
-std::optional<std::size_t> FindSection(const std::vector<Line>& lines, std::string_view section)
-{
+std::optional<std::size_t> FindSection(const std::vector<Line>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].kind == Line::Kind::Section && EqualNoCase(lines[i].name, section))
             return i;
@@ -96,26 +96,24 @@ std::optional<std::size_t> FindSection(const std::vector<Line>& lines, std::stri
 }
 
 // The line terminator the file already uses; "\n" for a new file.
-std::string_view LineEnding(std::string_view content)
-{
+std::string_view LineEnding(std::string_view content) {
     const std::size_t newline = content.find('\n');
     if (newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r')
         return "\r\n";
     return "\n";
 }
 
-bool HoldsLineBreak(std::string_view text)
-{
+bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 } // namespace
 
-ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)) {}
+ProfileFile::ProfileFile(std::string path)
+    : m_path(std::move(path)) {}
 
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue) const
-{
+                                    const std::string& defaultValue) const {
     std::string_view result;
     std::string content;
     bool found = false;
@@ -149,18 +147,18 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
     return std::string(result.substr(0, kMaxReadLength));
 }
 
-int ProfileFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
-{
+int ProfileFile::ReadInteger(const std::string& section, const std::string& key,
+                             int defaultValue) const {
     return ParseProfileInteger(ReadString(section, key, ""), defaultValue);
 }
 
-bool ProfileFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
-{
+bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
+                           bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void ProfileFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
-{
+void ProfileFile::WriteString(const std::string& section, const std::string& key,
+                              const std::string& value) {
     // The file format cannot hold these; storing them would corrupt other keys.
     if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value) ||
         key.find('=') != std::string::npos || TrimBlanks(key).empty())
@@ -186,7 +184,9 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
                 keyLine = i;
                 break;
             }
-            if (!TrimBlanks(std::string_view(content).substr(lines[i].begin, lines[i].end - lines[i].begin)).empty())
+            if (!TrimBlanks(std::string_view(content).substr(lines[i].begin,
+                                                             lines[i].end - lines[i].begin))
+                     .empty())
                 lastFilled = i;
         }
         if (keyLine) {
@@ -226,18 +226,15 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         ThrowUnableToWrite(m_path);
 }
 
-void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int value)
-{
+void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int value) {
     WriteString(section, key, std::to_string(value));
 }
 
-void ProfileFile::WriteBool(const std::string& section, const std::string& key, bool value)
-{
+void ProfileFile::WriteBool(const std::string& section, const std::string& key, bool value) {
     WriteString(section, key, value ? "1" : "0");
 }
 
-int ParseProfileInteger(const std::string& text, int defaultValue)
-{
+int ParseProfileInteger(const std::string& text, int defaultValue) {
     std::size_t at = 0;
     while (at < text.size() && IsBlank(text[at]))
         ++at;
@@ -251,7 +248,8 @@ int ParseProfileInteger(const std::string& text, int defaultValue)
     if (at < text.size() && (text[at] == '$' || text[at] == 'x' || text[at] == 'X')) {
         hex = true;
         at += 1;
-    } else if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
+    } else if (at + 1 < text.size() && text[at] == '0' &&
+               (text[at + 1] == 'x' || text[at + 1] == 'X')) {
         hex = true;
         at += 2;
     }

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sodium.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -29,7 +29,8 @@ constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
 // Wipes a buffer when it goes out of scope.
 class Wiped {
 public:
-    explicit Wiped(std::string& text) : m_text(text) {}
+    explicit Wiped(std::string& text)
+        : m_text(text) {}
     ~Wiped() { sodium_memzero(m_text.data(), m_text.size()); }
     Wiped(const Wiped&) = delete;
     Wiped& operator=(const Wiped&) = delete;
@@ -38,29 +39,28 @@ private:
     std::string& m_text;
 };
 
-void EnsureSodium()
-{
+void EnsureSodium() {
     // sodium_init is itself thread-safe and idempotent (1 = already done).
     static const bool ready = sodium_init() >= 0;
     if (!ready)
         throw Error("Failed to get data for 'libsodium'");
 }
 
-std::string KeyDirectory()
-{
+std::string KeyDirectory() {
     if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::string(xdg) + "/quorvel";
     return HomeDirectory(true) + "/.config/quorvel";
 }
 
-std::string KeyPath() { return KeyDirectory() + "/key"; }
+std::string KeyPath() {
+    return KeyDirectory() + "/key";
+}
 
 enum class KeyState { Loaded, Missing, Damaged };
 
 // Reads the key into `key` (crypto_secretbox_KEYBYTES bytes), straight into its
 // final buffer so that no copy of it is left behind.
-KeyState LoadKey(std::string& key)
-{
+KeyState LoadKey(std::string& key) {
     const int fd = open(KeyPath().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? KeyState::Missing : KeyState::Damaged;
@@ -86,8 +86,7 @@ KeyState LoadKey(std::string& key)
 
 // The key, created on first use. An existing key is never replaced: when another
 // process creates it first, that one is used.
-std::string LoadOrCreateKey()
-{
+std::string LoadOrCreateKey() {
     std::string key;
     switch (LoadKey(key)) {
     case KeyState::Loaded:
@@ -120,20 +119,22 @@ std::string LoadOrCreateKey()
 
 } // namespace
 
-bool IsProtected(const std::string& stored) { return stored.compare(0, kMarker.size(), kMarker) == 0; }
+bool IsProtected(const std::string& stored) {
+    return stored.compare(0, kMarker.size(), kMarker) == 0;
+}
 
-std::string Protect(const std::string& secret)
-{
+std::string Protect(const std::string& secret) {
     EnsureSodium();
     std::string key = LoadOrCreateKey();
     Wiped wipeKey(key);
 
-    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size());
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                   secret.size());
     unsigned char* nonce = box.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nonce,
-                          reinterpret_cast<const unsigned char*>(key.data()));
+                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
+                          nonce, reinterpret_cast<const unsigned char*>(key.data()));
 
     std::string text(sodium_base64_ENCODED_LEN(box.size(), kBase64Variant), '\0');
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kBase64Variant);
@@ -141,8 +142,7 @@ std::string Protect(const std::string& secret)
     return std::string(kMarker) + text;
 }
 
-std::optional<std::string> Unprotect(const std::string& stored)
-{
+std::optional<std::string> Unprotect(const std::string& stored) {
     if (!IsProtected(stored))
         return std::nullopt;
     if (sodium_init() < 0)
@@ -152,8 +152,8 @@ std::optional<std::string> Unprotect(const std::string& stored)
     std::vector<unsigned char> box(text.size() / 4 * 3 + 3);
     std::size_t boxLength = 0;
     const char* end = nullptr;
-    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxLength, &end,
-                          kBase64Variant) != 0 ||
+    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxLength,
+                          &end, kBase64Variant) != 0 ||
         end != text.data() + text.size() ||
         boxLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;
@@ -168,8 +168,9 @@ std::optional<std::string> Unprotect(const std::string& stored)
     const unsigned char* cipher = nonce + crypto_secretbox_NONCEBYTES;
     const std::size_t cipherLength = boxLength - crypto_secretbox_NONCEBYTES;
     std::string secret(cipherLength - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), cipher, cipherLength,
-                                   nonce, reinterpret_cast<const unsigned char*>(key.data())) != 0)
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), cipher,
+                                   cipherLength, nonce,
+                                   reinterpret_cast<const unsigned char*>(key.data())) != 0)
         return std::nullopt;
     return secret;
 }

@@ -36,19 +36,21 @@ struct Target {
     std::string keyName; // for Kind::Session
 };
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiUpper(x) == AsciiUpper(y);
+           });
 }
 
 // Windows' registry enumerates key names in upper-cased order; ties by bytes.
-bool KeyOrder(const std::string& a, const std::string& b)
-{
-    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+bool KeyOrder(const std::string& a, const std::string& b) {
+    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return AsciiUpper(x) == AsciiUpper(y);
+    });
     if (mismatch.first == a.end() || mismatch.second == b.end()) {
         if (a.size() != b.size())
             return a.size() < b.size();
@@ -58,8 +60,7 @@ bool KeyOrder(const std::string& a, const std::string& b)
            static_cast<unsigned char>(AsciiUpper(*mismatch.second));
 }
 
-void AppendComponents(std::vector<std::string>& components, std::string_view path)
-{
+void AppendComponents(std::vector<std::string>& components, std::string_view path) {
     std::size_t at = 0;
     while (at <= path.size()) {
         std::size_t slash = path.find('\\', at);
@@ -71,20 +72,17 @@ void AppendComponents(std::vector<std::string>& components, std::string_view pat
     }
 }
 
-bool IsRegularFile(const std::string& path)
-{
+bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool IsDirectory(const std::string& path)
-{
+bool IsDirectory(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool HoldsAny(std::string_view text, std::string_view bytes)
-{
+bool HoldsAny(std::string_view text, std::string_view bytes) {
     return text.find_first_of(bytes) != std::string_view::npos;
 }
 
@@ -97,8 +95,7 @@ struct Registry::State {
     std::string filePath;      // Kind::Session
 
     // Resolves `path` against the open key (or the root).
-    Target Resolve(const std::string& path) const
-    {
+    Target Resolve(const std::string& path) const {
         std::vector<std::string> components;
         if (path.empty() || path.front() != '\\') {
             if (kind != Kind::Invalid)
@@ -109,7 +106,8 @@ struct Registry::State {
         AppendComponents(components, path);
 
         Target target;
-        if (components.size() < kSessionsPath.size() || components.size() > kSessionsPath.size() + 1)
+        if (components.size() < kSessionsPath.size() ||
+            components.size() > kSessionsPath.size() + 1)
             return target;
         for (std::size_t i = 0; i < kSessionsPath.size(); ++i)
             if (!EqualNoCase(components[i], kSessionsPath[i]))
@@ -126,13 +124,11 @@ struct Registry::State {
 
 namespace {
 
-std::string SessionFilePath(const std::string& directory, const std::string& keyName)
-{
+std::string SessionFilePath(const std::string& directory, const std::string& keyName) {
     return JoinPath(directory, FileNameForKey(keyName));
 }
 
-bool TargetExists(const Target& target)
-{
+bool TargetExists(const Target& target) {
     const std::string directory = SessionsDirectoryFromEnvironment();
     switch (target.kind) {
     case Kind::Sessions:
@@ -147,12 +143,14 @@ bool TargetExists(const Target& target)
 
 } // namespace
 
-Registry::Registry() : d(new State) {}
+Registry::Registry()
+    : d(new State) {}
 
-Registry::~Registry() { delete d; }
+Registry::~Registry() {
+    delete d;
+}
 
-bool Registry::OpenKey(const std::string& path, bool canCreate)
-{
+bool Registry::OpenKey(const std::string& path, bool canCreate) {
     const Target target = d->Resolve(path);
     if (target.kind == Kind::Invalid)
         return false;
@@ -172,7 +170,8 @@ bool Registry::OpenKey(const std::string& path, bool canCreate)
     if (!IsRegularFile(file)) {
         if (!canCreate || !MakeDirectories(directory, kDirectoryMode))
             return false;
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kSessionFileMode);
+        const int fd =
+            open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kSessionFileMode);
         if (fd >= 0)
             close(fd);
         else if (errno != EEXIST)
@@ -187,20 +186,22 @@ bool Registry::OpenKey(const std::string& path, bool canCreate)
     return true;
 }
 
-void Registry::CloseKey()
-{
+void Registry::CloseKey() {
     d->kind = Kind::Invalid;
     d->keyName.clear();
     d->directory.clear();
     d->filePath.clear();
 }
 
-bool Registry::HasCurrentKey() const { return d->kind != Kind::Invalid; }
+bool Registry::HasCurrentKey() const {
+    return d->kind != Kind::Invalid;
+}
 
-bool Registry::KeyExists(const std::string& path) const { return TargetExists(d->Resolve(path)); }
+bool Registry::KeyExists(const std::string& path) const {
+    return TargetExists(d->Resolve(path));
+}
 
-std::vector<std::string> Registry::GetKeyNames() const
-{
+std::vector<std::string> Registry::GetKeyNames() const {
     std::vector<std::string> names;
     if (d->kind != Kind::Sessions)
         return names;
@@ -236,16 +237,14 @@ std::vector<std::string> Registry::GetKeyNames() const
     return names;
 }
 
-std::vector<std::string> Registry::GetValueNames() const
-{
+std::vector<std::string> Registry::GetValueNames() const {
     std::string content;
     if (d->kind != Kind::Session || !ReadWholeFile(d->filePath, content))
         return {};
     return SessionValueNames(content);
 }
 
-std::string Registry::ReadString(const std::string& name) const
-{
+std::string Registry::ReadString(const std::string& name) const {
     if (d->kind != Kind::Session)
         return {};
     std::string content;
@@ -257,8 +256,7 @@ std::string Registry::ReadString(const std::string& name) const
     return FindSessionValue(content, name).value_or(std::string());
 }
 
-void Registry::WriteString(const std::string& name, const std::string& value)
-{
+void Registry::WriteString(const std::string& name, const std::string& value) {
     using namespace std::string_view_literals;
     // Only a session key holds values, and a line holds neither a line break nor, in
     // its name, an '='.
@@ -267,12 +265,12 @@ void Registry::WriteString(const std::string& name, const std::string& value)
     std::string content;
     if (!ReadWholeFile(d->filePath, content) && errno != ENOENT)
         ThrowFailedToSetData(name);
-    if (!ReplaceFileAtomically(d->filePath, SetSessionValue(content, name, value), kSessionFileMode))
+    if (!ReplaceFileAtomically(d->filePath, SetSessionValue(content, name, value),
+                               kSessionFileMode))
         ThrowFailedToSetData(name);
 }
 
-void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource)
-{
+void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
     const Target source = d->Resolve(oldPath);
     const Target target = d->Resolve(newPath);
     if (!TargetExists(source) || TargetExists(target))
@@ -304,8 +302,7 @@ void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, b
         unlink(sourceFile.c_str());
 }
 
-bool Registry::DeleteKey(const std::string& path)
-{
+bool Registry::DeleteKey(const std::string& path) {
     const Target target = d->Resolve(path);
     const std::string directory = SessionsDirectoryFromEnvironment();
     if (target.kind == Kind::Session) {
@@ -320,7 +317,8 @@ bool Registry::DeleteKey(const std::string& path)
         const int dirFd = dirfd(dir);
         while (const dirent* entry = readdir(dir)) {
             struct stat st {};
-            if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+            if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                !S_ISDIR(st.st_mode))
                 unlinkat(dirFd, entry->d_name, 0);
         }
         closedir(dir);
@@ -329,6 +327,8 @@ bool Registry::DeleteKey(const std::string& path)
     return false;
 }
 
-std::string SessionsDirectory() { return SessionsDirectoryFromEnvironment(); }
+std::string SessionsDirectory() {
+    return SessionsDirectoryFromEnvironment();
+}
 
 } // namespace platform

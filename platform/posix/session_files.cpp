@@ -12,13 +12,13 @@ namespace platform::posix {
 
 namespace {
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 // Calls `visit(name, value, lineBegin, lineEnd)` for each line holding '=', in file
 // order, until it returns false. lineEnd is the offset of the line's '\n' (or the end).
-template <typename Visit>
-void ForEachValueLine(std::string_view content, Visit visit)
-{
+template <typename Visit> void ForEachValueLine(std::string_view content, Visit visit) {
     std::size_t at = 0;
     while (at < content.size()) {
         std::size_t newline = content.find('\n', at);
@@ -36,16 +36,14 @@ void ForEachValueLine(std::string_view content, Visit visit)
     }
 }
 
-bool IsLiteralInFileName(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '-' || c == '.' || c == '@' || c == '_';
+bool IsLiteralInFileName(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.' || c == '@' || c == '_';
 }
 
 } // namespace
 
-std::string SessionsDirectoryFromEnvironment()
-{
+std::string SessionsDirectoryFromEnvironment() {
     if (const char* sessions = getenv("PUTTYSESSIONS"))
         return sessions;
     if (const char* puttyDir = getenv("PUTTYDIR"))
@@ -57,7 +55,8 @@ std::string SessionsDirectoryFromEnvironment()
     const auto passwdHome = [&]() -> const std::optional<std::string>& {
         if (!passwdCache) {
             const passwd* pw = getpwuid(getuid());
-            passwdCache.emplace(pw && pw->pw_dir ? std::optional<std::string>(pw->pw_dir) : std::nullopt);
+            passwdCache.emplace(pw && pw->pw_dir ? std::optional<std::string>(pw->pw_dir)
+                                                 : std::nullopt);
         }
         return *passwdCache;
     };
@@ -84,8 +83,7 @@ std::string SessionsDirectoryFromEnvironment()
     return base + "/sessions";
 }
 
-std::string SessionFileName(const std::string& sessionName)
-{
+std::string SessionFileName(const std::string& sessionName) {
     static const char hex[] = "0123456789ABCDEF";
     const std::string& name = sessionName.empty() ? std::string("Default Settings") : sessionName;
     std::string file;
@@ -103,8 +101,7 @@ std::string SessionFileName(const std::string& sessionName)
     return file;
 }
 
-std::string SessionNameFromFileName(const std::string& fileName)
-{
+std::string SessionNameFromFileName(const std::string& fileName) {
     std::string name;
     name.reserve(fileName.size());
     const char* in = fileName.c_str(); // a NUL ends the name, as in C
@@ -126,16 +123,14 @@ std::string SessionNameFromFileName(const std::string& fileName)
     return name;
 }
 
-std::string FileNameForKey(const std::string& keyName)
-{
+std::string FileNameForKey(const std::string& keyName) {
     std::string sessionName = UrlDecode(keyName);
     if (const auto nul = sessionName.find('\0'); nul != std::string::npos)
         sessionName.resize(nul);
     return SessionFileName(sessionName);
 }
 
-std::optional<std::string> KeyForFileName(const std::string& fileName)
-{
+std::optional<std::string> KeyForFileName(const std::string& fileName) {
     if (IsOwnTempFileName(fileName))
         return std::nullopt;
     const std::string sessionName = SessionNameFromFileName(fileName);
@@ -144,40 +139,37 @@ std::optional<std::string> KeyForFileName(const std::string& fileName)
     return UrlEncode(sessionName);
 }
 
-std::optional<std::string> FindSessionValue(const std::string& content, const std::string& name)
-{
+std::optional<std::string> FindSessionValue(const std::string& content, const std::string& name) {
     std::optional<std::string> found;
-    ForEachValueLine(content, [&](std::string_view lineName, std::string_view value, std::size_t,
-                                  std::size_t) {
-        if (lineName != name)
-            return true;
-        found = std::string(value);
-        return false;
-    });
+    ForEachValueLine(
+        content, [&](std::string_view lineName, std::string_view value, std::size_t, std::size_t) {
+            if (lineName != name)
+                return true;
+            found = std::string(value);
+            return false;
+        });
     return found;
 }
 
-std::vector<std::string> SessionValueNames(const std::string& content)
-{
+std::vector<std::string> SessionValueNames(const std::string& content) {
     std::vector<std::string> names;
-    ForEachValueLine(content, [&](std::string_view lineName, std::string_view, std::size_t,
-                                  std::size_t) {
-        bool seen = false;
-        for (const std::string& earlier : names)
-            if (earlier == lineName) {
-                seen = true;
-                break;
-            }
-        if (!seen)
-            names.emplace_back(lineName);
-        return true;
-    });
+    ForEachValueLine(content,
+                     [&](std::string_view lineName, std::string_view, std::size_t, std::size_t) {
+                         bool seen = false;
+                         for (const std::string& earlier : names)
+                             if (earlier == lineName) {
+                                 seen = true;
+                                 break;
+                             }
+                         if (!seen)
+                             names.emplace_back(lineName);
+                         return true;
+                     });
     return names;
 }
 
 std::string SetSessionValue(const std::string& content, const std::string& name,
-                            const std::string& value)
-{
+                            const std::string& value) {
     std::optional<std::pair<std::size_t, std::size_t>> span;
     ForEachValueLine(content, [&](std::string_view lineName, std::string_view, std::size_t begin,
                                   std::size_t end) {

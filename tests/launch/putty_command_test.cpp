@@ -28,52 +28,160 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
-    {"plain address", "example.org", "", "", true, "ssh",
-     " -ssh \"example.org\"", {"-ssh", "example.org"}, ""},
-    {"protocol prefix and port", "telnet://10.0.0.1:23", "", "", true, "ssh",
-     " -telnet -P 23 \"10.0.0.1\"", {"-telnet", "-P", "23", "10.0.0.1"}, ""},
-    {"what follows the second slash is dropped", "ssh://host:2222/x", "", "", true, "ssh",
-     " -ssh -P 2222 \"host\"", {"-ssh", "-P", "2222", "host"}, ""},
-    {"empty port adds no -P", "host:", "", "", true, "ssh",
-     " -ssh \"host\"", {"-ssh", "host"}, ""},
-    {"empty protocol takes the default", "/host", "", "", true, "telnet",
-     " -telnet \"host\"", {"-telnet", "host"}, ""},
+    {"plain address",
+     "example.org",
+     "",
+     "",
+     true,
+     "ssh",
+     " -ssh \"example.org\"",
+     {"-ssh", "example.org"},
+     ""},
+    {"protocol prefix and port",
+     "telnet://10.0.0.1:23",
+     "",
+     "",
+     true,
+     "ssh",
+     " -telnet -P 23 \"10.0.0.1\"",
+     {"-telnet", "-P", "23", "10.0.0.1"},
+     ""},
+    {"what follows the second slash is dropped",
+     "ssh://host:2222/x",
+     "",
+     "",
+     true,
+     "ssh",
+     " -ssh -P 2222 \"host\"",
+     {"-ssh", "-P", "2222", "host"},
+     ""},
+    {"empty port adds no -P", "host:", "", "", true, "ssh", " -ssh \"host\"", {"-ssh", "host"}, ""},
+    {"empty protocol takes the default",
+     "/host",
+     "",
+     "",
+     true,
+     "telnet",
+     " -telnet \"host\"",
+     {"-telnet", "host"},
+     ""},
     {"empty host after parsing starts PuTTY bare", "ssh://", "", "", true, "ssh", "", {}, ""},
     {"empty host between slashes", "x:///y", "", "", true, "ssh", "", {}, ""},
-    {"no default protocol gives a lone hyphen", "example.org", "", "", true, "",
-     " - \"example.org\"", {"-", "example.org"}, ""},
-    {"user and password are ignored for an address", "example.org", "root", "pw", true, "raw",
-     " -raw \"example.org\"", {"-raw", "example.org"}, ""},
-    {"pieces are trimmed", " telnet / host : 23 ", "", "", true, "ssh",
-     " -telnet -P 23 \"host\"", {"-telnet", "-P", "23", "host"}, ""},
-    {"control bytes are trimmed, 0x7F kept", "\t\x01raw/\x1fhost\x7f\n:\x02" "7\x20", "", "", true,
-     "ssh", " -raw -P 7 \"host\x7f\"", {"-raw", "-P", "7", "host\x7f"}, ""},
-    {"an address without / and : keeps its blanks", " host ", "", "", true, "ssh",
-     " -ssh \" host \"", {"-ssh", " host "}, ""},
-    {"protocol word with a blank stays one argument", "tel net://host:22 33", "", "", true, "ssh",
-     " \"-tel net\" -P \"22 33\" \"host\"", {"-tel net", "-P", "22 33", "host"}, ""},
-    {"protocol word and port with quotes stay one argument", "a\"b/host:1\"2", "", "", true, "ssh",
-     " \"-a\\\"b\" -P \"1\\\"2\" \"host\"", {"-a\"b", "-P", "1\"2", "host"}, ""},
-    {"host with a quote and a trailing backslash", "h\"o\\", "", "", true, "ssh",
-     " -ssh \"h\\\"o\\\\\"", {"-ssh", "h\"o\\"}, ""},
-    {"every :// becomes /", "raw://a://b", "", "", true, "ssh",
-     " -raw \"a\"", {"-raw", "a"}, ""},
-    {"session with a user", "web", "root", "", false, "ssh",
-     " -load \"web\" -l \"root\"", {"-load", "web", "-l", "root"}, ""},
-    {"session with user and password", "web", "root", "s3cret", false, "ssh",
+    {"no default protocol gives a lone hyphen",
+     "example.org",
+     "",
+     "",
+     true,
+     "",
+     " - \"example.org\"",
+     {"-", "example.org"},
+     ""},
+    {"user and password are ignored for an address",
+     "example.org",
+     "root",
+     "pw",
+     true,
+     "raw",
+     " -raw \"example.org\"",
+     {"-raw", "example.org"},
+     ""},
+    {"pieces are trimmed",
+     " telnet / host : 23 ",
+     "",
+     "",
+     true,
+     "ssh",
+     " -telnet -P 23 \"host\"",
+     {"-telnet", "-P", "23", "host"},
+     ""},
+    {"control bytes are trimmed, 0x7F kept",
+     "\t\x01raw/\x1fhost\x7f\n:\x02"
+     "7\x20",
+     "",
+     "",
+     true,
+     "ssh",
+     " -raw -P 7 \"host\x7f\"",
+     {"-raw", "-P", "7", "host\x7f"},
+     ""},
+    {"an address without / and : keeps its blanks",
+     " host ",
+     "",
+     "",
+     true,
+     "ssh",
+     " -ssh \" host \"",
+     {"-ssh", " host "},
+     ""},
+    {"protocol word with a blank stays one argument",
+     "tel net://host:22 33",
+     "",
+     "",
+     true,
+     "ssh",
+     " \"-tel net\" -P \"22 33\" \"host\"",
+     {"-tel net", "-P", "22 33", "host"},
+     ""},
+    {"protocol word and port with quotes stay one argument",
+     "a\"b/host:1\"2",
+     "",
+     "",
+     true,
+     "ssh",
+     " \"-a\\\"b\" -P \"1\\\"2\" \"host\"",
+     {"-a\"b", "-P", "1\"2", "host"},
+     ""},
+    {"host with a quote and a trailing backslash",
+     "h\"o\\",
+     "",
+     "",
+     true,
+     "ssh",
+     " -ssh \"h\\\"o\\\\\"",
+     {"-ssh", "h\"o\\"},
+     ""},
+    {"every :// becomes /", "raw://a://b", "", "", true, "ssh", " -raw \"a\"", {"-raw", "a"}, ""},
+    {"session with a user",
+     "web",
+     "root",
+     "",
+     false,
+     "ssh",
+     " -load \"web\" -l \"root\"",
+     {"-load", "web", "-l", "root"},
+     ""},
+    {"session with user and password",
+     "web",
+     "root",
+     "s3cret",
+     false,
+     "ssh",
      " -load \"web\" -l \"root\" -pw \"s3cret\"",
-     {"-load", "web", "-l", "root", "-pwfile", kSecret}, "s3cret"},
-    {"password with blanks and quotes", "my server", "", "p \"w\"\\", false, "",
-     " -load \"my server\" -pw \"p \\\"w\\\"\\\\\"", {"-load", "my server", "-pwfile", kSecret},
+     {"-load", "web", "-l", "root", "-pwfile", kSecret},
+     "s3cret"},
+    {"password with blanks and quotes",
+     "my server",
+     "",
+     "p \"w\"\\",
+     false,
+     "",
+     " -load \"my server\" -pw \"p \\\"w\\\"\\\\\"",
+     {"-load", "my server", "-pwfile", kSecret},
      "p \"w\"\\"},
-    {"session name is never parsed as an address", "telnet://x:1", "", "", false, "ssh",
-     " -load \"telnet://x:1\"", {"-load", "telnet://x:1"}, ""},
+    {"session name is never parsed as an address",
+     "telnet://x:1",
+     "",
+     "",
+     false,
+     "ssh",
+     " -load \"telnet://x:1\"",
+     {"-load", "telnet://x:1"},
+     ""},
     {"New Session: no arguments", "", "", "", false, "ssh", "", {}, ""},
     {"no session but a user", "", "bob", "", false, "ssh", " -l \"bob\"", {"-l", "bob"}, ""},
 };
 
-TEST(BuildPuttyCommand, FillsBothNativeForms)
-{
+TEST(BuildPuttyCommand, FillsBothNativeForms) {
     for (const auto& c : kCommandCases) {
         SCOPED_TRACE(c.what);
         const auto command =
@@ -86,9 +194,9 @@ TEST(BuildPuttyCommand, FillsBothNativeForms)
     }
 }
 
-TEST(BuildPuttyCommand, PasswordNeverInThePosixArguments)
-{
-    const auto command = BuildPuttyCommand("/usr/bin/putty", "web", "root", "hunter2", false, "ssh");
+TEST(BuildPuttyCommand, PasswordNeverInThePosixArguments) {
+    const auto command =
+        BuildPuttyCommand("/usr/bin/putty", "web", "root", "hunter2", false, "ssh");
     for (const auto& arg : command.argv) {
         EXPECT_EQ(arg.find("hunter2"), std::string::npos) << arg;
         EXPECT_NE(arg, "-pw");
@@ -98,8 +206,7 @@ TEST(BuildPuttyCommand, PasswordNeverInThePosixArguments)
 
 // Splits one command-line argument by the rules of the Microsoft C runtime (and of
 // PuTTY's split_into_argv), so the quoting can be checked from the other side.
-std::string ParseWindowsArgument(const std::string& text, std::size_t* consumed)
-{
+std::string ParseWindowsArgument(const std::string& text, std::size_t* consumed) {
     std::string out;
     bool quoted = false;
     std::size_t i = 0;
@@ -138,20 +245,19 @@ const QuoteCase kQuoteCases[] = {
     {"", "\"\""},
     {"plain", "\"plain\""},
     {"two words", "\"two words\""},
-    {"a\"b", "\"a\\\"b\""},                         // a"b      -> "a\"b"
-    {"\"", "\"\\\"\""},                             // "        -> "\""
-    {"a\\", "\"a\\\\\""},                           // a\       -> "a\\"
-    {"C:\\dir\\", "\"C:\\dir\\\\\""},               // C:\dir\  -> "C:\dir\\"
-    {"a\\b", "\"a\\b\""},                           // a\b      -> "a\b"
-    {"a\\\\b", "\"a\\\\b\""},                       // a\\b     -> "a\\b"
-    {"a\\\"b", "\"a\\\\\\\"b\""},                   // a\"b     -> "a\\\"b"
-    {"a\\\\\"b", "\"a\\\\\\\\\\\"b\""},             // a\\"b    -> "a\\\\\"b"
-    {"\\\\", "\"\\\\\\\\\""},                       // \\       -> "\\\\"
+    {"a\"b", "\"a\\\"b\""},             // a"b      -> "a\"b"
+    {"\"", "\"\\\"\""},                 // "        -> "\""
+    {"a\\", "\"a\\\\\""},               // a\       -> "a\\"
+    {"C:\\dir\\", "\"C:\\dir\\\\\""},   // C:\dir\  -> "C:\dir\\"
+    {"a\\b", "\"a\\b\""},               // a\b      -> "a\b"
+    {"a\\\\b", "\"a\\\\b\""},           // a\\b     -> "a\\b"
+    {"a\\\"b", "\"a\\\\\\\"b\""},       // a\"b     -> "a\\\"b"
+    {"a\\\\\"b", "\"a\\\\\\\\\\\"b\""}, // a\\"b    -> "a\\\\\"b"
+    {"\\\\", "\"\\\\\\\\\""},           // \\       -> "\\\\"
     {"tab\there", "\"tab\there\""},
 };
 
-TEST(QuoteWindowsArgument, QuotesByTheWindowsRules)
-{
+TEST(QuoteWindowsArgument, QuotesByTheWindowsRules) {
     for (const auto& c : kQuoteCases) {
         EXPECT_EQ(QuoteWindowsArgument(c.value), c.quoted) << c.value;
         std::size_t consumed = 0;
@@ -160,8 +266,7 @@ TEST(QuoteWindowsArgument, QuotesByTheWindowsRules)
     }
 }
 
-TEST(QuoteWindowsArgument, EveryArgumentOfTheCommandLineComesBackWhole)
-{
+TEST(QuoteWindowsArgument, EveryArgumentOfTheCommandLineComesBackWhole) {
     const auto command = BuildPuttyCommand("C:\\Program Files\\PuTTY\\putty.exe", "it's \"x\"\\",
                                            "do\\\"main\\\\user\\", "p w\\\"\\", false, "ssh");
     // The program name is read up to the next quote; the rest by the argument rules.
@@ -205,20 +310,21 @@ const SplitCase kSplitCases[] = {
     {":", "host:22:33", 1, "22"},
 };
 
-TEST(SplitField, CutsAtTheSeparator)
-{
+TEST(SplitField, CutsAtTheSeparator) {
     for (const auto& c : kSplitCases)
         EXPECT_EQ(SplitField(c.separator, c.text, c.n), c.field)
             << "SplitField(\"" << c.separator << "\", \"" << c.text << "\", " << c.n << ")";
 }
 
-TEST(Trim, RemovesBytesUpToSpaceAtBothEnds)
-{
+TEST(Trim, RemovesBytesUpToSpaceAtBothEnds) {
     EXPECT_EQ(Trim(""), "");
     EXPECT_EQ(Trim(" \t\r\n"), "");
     EXPECT_EQ(Trim(" a b "), "a b");
     EXPECT_EQ(Trim("\0\x01x\x20\x1f"s), "x");
-    EXPECT_EQ(Trim("\x7f" "x\x80\xff"), "\x7f" "x\x80\xff");
+    EXPECT_EQ(Trim("\x7f"
+                   "x\x80\xff"),
+              "\x7f"
+              "x\x80\xff");
     EXPECT_EQ(Trim("\x21"), "\x21");
 }
 

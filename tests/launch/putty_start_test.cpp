@@ -37,8 +37,7 @@ const StartCase kStartCases[] = {
     {"bare", "", "", "", false, "ssh", "run\nend\n"},
 };
 
-TEST(StartPutty, ThePosixCommandArrivesWhole)
-{
+TEST(StartPutty, ThePosixCommandArrivesWhole) {
     for (const auto& c : kStartCases) {
         SCOPED_TRACE(c.what);
         TestHome home;

@@ -28,11 +28,10 @@ namespace {
 
 // True once this process has no child left, zombies included. WNOWAIT looks without
 // reaping, so the test cannot hide a zombie by reaping it itself.
-bool NoChildrenLeft(double seconds = 10)
-{
+bool NoChildrenLeft(double seconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        siginfo_t info {};
+        siginfo_t info{};
         if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD)
             return true;
         if (std::chrono::steady_clock::now() > deadline)
@@ -51,9 +50,7 @@ protected:
 
 // Runs `body` once with descriptor 3 free, so that the pipe's read end is created
 // on the very number the child gets it under, and once with 3 taken.
-template <typename Body>
-void WithDescriptor3FreeAndTaken(Body body)
-{
+template <typename Body> void WithDescriptor3FreeAndTaken(Body body) {
     const int saved = fcntl(3, F_DUPFD_CLOEXEC, 100); // whatever 3 holds now, if anything
     close(3);
     body("descriptor 3 free");
@@ -67,15 +64,22 @@ void WithDescriptor3FreeAndTaken(Body body)
     }
 }
 
-TEST_F(ProcessTest, ArgumentsArriveExactlyAndTheSecretOnlyThroughThePipe)
-{
+TEST_F(ProcessTest, ArgumentsArriveExactlyAndTheSecretOnlyThroughThePipe) {
     WithDescriptor3FreeAndTaken([&](const char* what) {
         const std::string recordFile = home.root() + "/" + what;
         setenv("QUORVEL_RECORD", recordFile.c_str(), 1);
         ProcessCommand command;
         command.commandLine = "ignored on POSIX";
-        command.argv = {kPuttyRecorder, "-load", "Bob's box", "two  spaces", "q\"uo'te \\ back", "",
-                        "-l", "user", "-pwfile", platform::kSecretFileArgument};
+        command.argv = {kPuttyRecorder,
+                        "-load",
+                        "Bob's box",
+                        "two  spaces",
+                        "q\"uo'te \\ back",
+                        "",
+                        "-l",
+                        "user",
+                        "-pwfile",
+                        platform::kSecretFileArgument};
         command.secret = "p@ss word";
         ASSERT_TRUE(StartProcess(command)) << what;
 
@@ -97,8 +101,7 @@ TEST_F(ProcessTest, ArgumentsArriveExactlyAndTheSecretOnlyThroughThePipe)
     });
 }
 
-TEST_F(ProcessTest, ReapsItsOwnChildOnlyAndLeavesOthersToTheirParent)
-{
+TEST_F(ProcessTest, ReapsItsOwnChildOnlyAndLeavesOthersToTheirParent) {
     const pid_t other = fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
@@ -118,8 +121,7 @@ TEST_F(ProcessTest, ReapsItsOwnChildOnlyAndLeavesOthersToTheirParent)
     EXPECT_TRUE(NoChildrenLeft());
 }
 
-TEST_F(ProcessTest, ChildGetsASessionACleanSignalStateAndNoStrayDescriptors)
-{
+TEST_F(ProcessTest, ChildGetsASessionACleanSignalStateAndNoStrayDescriptors) {
     // A descriptor without close-on-exec, a blocked and an ignored signal: none of it
     // may reach the child.
     const int devNull = open("/dev/null", O_RDONLY);
@@ -134,13 +136,17 @@ TEST_F(ProcessTest, ChildGetsASessionACleanSignalStateAndNoStrayDescriptors)
 
     const std::string out = home.root() + "/probe.txt";
     const std::string fd = "/proc/$$/fd/";
-    const std::string script =
-        "set -- $(cat /proc/$$/stat)\n"
-        "[ \"$6\" = $$ ] && a=leader || a=not-leader\n"
-        "[ -e " + fd + std::to_string(stray) + " ] && b=stray-open || b=stray-closed\n"
-        "[ -e " + fd + "3 ] && c=secret-open || c=secret-closed\n"
-        "m=$(grep -E '^(SigBlk|SigIgn):' /proc/$$/status)\n"
-        "printf '%s\\n' \"$a\" \"$b\" \"$c\" \"$m\" > '" + out + "'\n";
+    const std::string script = "set -- $(cat /proc/$$/stat)\n"
+                               "[ \"$6\" = $$ ] && a=leader || a=not-leader\n"
+                               "[ -e " +
+                               fd + std::to_string(stray) +
+                               " ] && b=stray-open || b=stray-closed\n"
+                               "[ -e " +
+                               fd +
+                               "3 ] && c=secret-open || c=secret-closed\n"
+                               "m=$(grep -E '^(SigBlk|SigIgn):' /proc/$$/status)\n"
+                               "printf '%s\\n' \"$a\" \"$b\" \"$c\" \"$m\" > '" +
+                               out + "'\n";
     ProcessCommand command;
     command.argv = {"/bin/sh", "-c", script};
     const bool started = StartProcess(command);
@@ -166,8 +172,7 @@ TEST_F(ProcessTest, ChildGetsASessionACleanSignalStateAndNoStrayDescriptors)
     EXPECT_EQ(mask("SigIgn:") & ~reserved, 0u) << text;
 }
 
-TEST_F(ProcessTest, FailedStartsReturnFalse)
-{
+TEST_F(ProcessTest, FailedStartsReturnFalse) {
     const std::string notExecutable = home.root() + "/not-executable";
     WriteFile(notExecutable, "#!/bin/sh\nexit 0\n");
     chmod(notExecutable.c_str(), 0644);
@@ -198,8 +203,7 @@ TEST_F(ProcessTest, FailedStartsReturnFalse)
     EXPECT_FALSE(platform_tests::PathExists(record)) << "nothing was started";
 }
 
-TEST_F(ProcessTest, BareNameIsFoundOnPath)
-{
+TEST_F(ProcessTest, BareNameIsFoundOnPath) {
     const std::string bin = home.root() + "/bin";
     WriteFile(bin + "/putty", ReadFile(kPuttyRecorder));
     chmod((bin + "/putty").c_str(), 0755);

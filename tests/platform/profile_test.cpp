@@ -8,9 +8,9 @@
 #include <climits>
 #include <dirent.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using platform::ProfileFile;
@@ -30,8 +30,7 @@ struct IntegerCase {
     int expected;
 };
 
-TEST(ParseProfileInteger, FollowsTheSettingsFileRule)
-{
+TEST(ParseProfileInteger, FollowsTheSettingsFileRule) {
     const IntegerCase cases[] = {
         {"0", 0},
         {"256", 256},
@@ -51,11 +50,11 @@ TEST(ParseProfileInteger, FollowsTheSettingsFileRule)
         {"+$10", 16},
         {"-0x10", -16},
         {"  -x10", -16},
-        {"$FFFFFFFF", -1},         // the 32-bit pattern
+        {"$FFFFFFFF", -1}, // the 32-bit pattern
         {"$7FFFFFFF", INT_MAX},
         {"$80000000", INT_MIN},
-        {"-$FFFFFFFF", 1},         // negated as a pattern
-        {"$000000001", 1},         // leading zeros are not significant
+        {"-$FFFFFFFF", 1}, // negated as a pattern
+        {"$000000001", 1}, // leading zeros are not significant
         {"2147483647", INT_MAX},
         {"-2147483648", INT_MIN},
         // Everything else gives the default.
@@ -75,7 +74,7 @@ TEST(ParseProfileInteger, FollowsTheSettingsFileRule)
         {"x", kDefault},
         {"$-1", kDefault},
         {"0x1g", kDefault},
-        {"$100000000", kDefault},  // nine significant digits
+        {"$100000000", kDefault}, // nine significant digits
         {"2147483648", kDefault},
         {"-2147483649", kDefault},
         {"99999999999999999999", kDefault},
@@ -84,7 +83,8 @@ TEST(ParseProfileInteger, FollowsTheSettingsFileRule)
         {"1e3", kDefault},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::ParseProfileInteger(c.text, kDefault), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(platform::ParseProfileInteger(c.text, kDefault), c.expected)
+            << '"' << c.text << '"';
 }
 
 class ProfileTest : public ::testing::Test {
@@ -93,29 +93,27 @@ protected:
     std::string path = home.root() + "/app/Quorvel.ini";
 };
 
-const char kFixture[] =
-    "; kept comment\n"
-    "[PROGRAM]\n"
-    "  PUTTY =  \"/usr/bin/putty\"  \n"
-    "Unknown=keep me\n"
-    "\n"
-    "[location]\n"
-    "Width=0x100\n"
-    "Height=$100\n"
-    "Left=abc\n"
-    "Top=12abc\n"
-    "Single='quoted'\n"
-    "Half=\"open\n"
-    "Inner=a \"b\" c\n"
-    "Empty=\n"
-    "[S-OPTION]\n"
-    "AutoLogin=2\n"
-    "HideOnStartup=yes\n"
-    "[location]\n"
-    "Width=999\n";
+const char kFixture[] = "; kept comment\n"
+                        "[PROGRAM]\n"
+                        "  PUTTY =  \"/usr/bin/putty\"  \n"
+                        "Unknown=keep me\n"
+                        "\n"
+                        "[location]\n"
+                        "Width=0x100\n"
+                        "Height=$100\n"
+                        "Left=abc\n"
+                        "Top=12abc\n"
+                        "Single='quoted'\n"
+                        "Half=\"open\n"
+                        "Inner=a \"b\" c\n"
+                        "Empty=\n"
+                        "[S-OPTION]\n"
+                        "AutoLogin=2\n"
+                        "HideOnStartup=yes\n"
+                        "[location]\n"
+                        "Width=999\n";
 
-TEST_F(ProfileTest, ReadsWithTheWindowsRules)
-{
+TEST_F(ProfileTest, ReadsWithTheWindowsRules) {
     WriteFile(path, kFixture);
     const ProfileFile ini(path);
 
@@ -140,50 +138,46 @@ TEST_F(ProfileTest, ReadsWithTheWindowsRules)
     EXPECT_TRUE(ini.ReadBool("S-OPTION", "Missing", true));
 }
 
-TEST_F(ProfileTest, ReadIsCutAt2047Bytes)
-{
+TEST_F(ProfileTest, ReadIsCutAt2047Bytes) {
     WriteFile(path, "[P]\nLong=" + std::string(3000, 'v') + "\n");
     EXPECT_EQ(ProfileFile(path).ReadString("P", "Long", ""), std::string(2047, 'v'));
 }
 
-TEST_F(ProfileTest, WriteChangesOnlyItsLineAndKeepsEverythingElse)
-{
+TEST_F(ProfileTest, WriteChangesOnlyItsLineAndKeepsEverythingElse) {
     WriteFile(path, kFixture);
     ProfileFile ini(path);
-    ini.WriteString("location", "WIDTH", "300");   // stored spelling of the key stays
-    ini.WriteInteger("PROGRAM", "Count", -5);      // appended at the end of its section
+    ini.WriteString("location", "WIDTH", "300"); // stored spelling of the key stays
+    ini.WriteInteger("PROGRAM", "Count", -5);    // appended at the end of its section
     ini.WriteBool("S-Option", "HideOnStartup", true);
-    ini.WriteBool("New Section", "Flag", false);   // section created at the end
+    ini.WriteBool("New Section", "Flag", false); // section created at the end
 
-    EXPECT_EQ(ReadFile(path),
-              "; kept comment\n"
-              "[PROGRAM]\n"
-              "  PUTTY =  \"/usr/bin/putty\"  \n"
-              "Unknown=keep me\n"
-              "Count=-5\n"
-              "\n"
-              "[location]\n"
-              "Width=300\n"
-              "Height=$100\n"
-              "Left=abc\n"
-              "Top=12abc\n"
-              "Single='quoted'\n"
-              "Half=\"open\n"
-              "Inner=a \"b\" c\n"
-              "Empty=\n"
-              "[S-OPTION]\n"
-              "AutoLogin=2\n"
-              "HideOnStartup=1\n"
-              "[location]\n"
-              "Width=999\n"
-              "[New Section]\n"
-              "Flag=0\n");
+    EXPECT_EQ(ReadFile(path), "; kept comment\n"
+                              "[PROGRAM]\n"
+                              "  PUTTY =  \"/usr/bin/putty\"  \n"
+                              "Unknown=keep me\n"
+                              "Count=-5\n"
+                              "\n"
+                              "[location]\n"
+                              "Width=300\n"
+                              "Height=$100\n"
+                              "Left=abc\n"
+                              "Top=12abc\n"
+                              "Single='quoted'\n"
+                              "Half=\"open\n"
+                              "Inner=a \"b\" c\n"
+                              "Empty=\n"
+                              "[S-OPTION]\n"
+                              "AutoLogin=2\n"
+                              "HideOnStartup=1\n"
+                              "[location]\n"
+                              "Width=999\n"
+                              "[New Section]\n"
+                              "Flag=0\n");
     EXPECT_EQ(ini.ReadInteger("LOCATION", "Width", 0), 300);
     EXPECT_EQ(ini.ReadInteger("program", "count", 0), -5);
 }
 
-TEST_F(ProfileTest, FirstWriteCreatesFileAndSection)
-{
+TEST_F(ProfileTest, FirstWriteCreatesFileAndSection) {
     std::filesystem::create_directories(home.root() + "/app");
     const mode_t mask = umask(0);
     umask(mask);
@@ -194,8 +188,7 @@ TEST_F(ProfileTest, FirstWriteCreatesFileAndSection)
     EXPECT_EQ(ModeOf(path), 0666u & ~mask) << "a new file gets the usual mode";
 }
 
-TEST_F(ProfileTest, CrlfFileStaysCrlfAndLastLineGetsTerminated)
-{
+TEST_F(ProfileTest, CrlfFileStaysCrlfAndLastLineGetsTerminated) {
     WriteFile(path, "[A]\r\nx=1\r\n[B]\r\ny=2");
     ProfileFile ini(path);
     ini.WriteString("A", "z", "3");
@@ -203,8 +196,7 @@ TEST_F(ProfileTest, CrlfFileStaysCrlfAndLastLineGetsTerminated)
     EXPECT_EQ(ReadFile(path), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\nw=4\r\n");
 }
 
-TEST_F(ProfileTest, WriteIsAtomicAndKeepsTheMode)
-{
+TEST_F(ProfileTest, WriteIsAtomicAndKeepsTheMode) {
     WriteFile(path, "[A]\nx=1\n");
     chmod(path.c_str(), 0640);
     const ino_t before = InodeOf(path);
@@ -222,8 +214,7 @@ TEST_F(ProfileTest, WriteIsAtomicAndKeepsTheMode)
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(ProfileTest, RefusedWriteRaisesUnableToWrite)
-{
+TEST_F(ProfileTest, RefusedWriteRaisesUnableToWrite) {
     WriteFile(home.root() + "/plain-file", "not a directory");
     WriteFile(path, "[A]\nx=1\n");
     const std::string lockedDir = home.root() + "/locked";
@@ -260,8 +251,7 @@ TEST_F(ProfileTest, RefusedWriteRaisesUnableToWrite)
     }
 }
 
-TEST_F(ProfileTest, LineBreakInValueIsRefused)
-{
+TEST_F(ProfileTest, LineBreakInValueIsRefused) {
     WriteFile(path, "[A]\nx=1\n");
     for (const char* value : {"a\nb", "a\rb"}) {
         try {

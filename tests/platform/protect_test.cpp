@@ -29,10 +29,9 @@ protected:
     std::string keyFile = keyDir + "/key";
 };
 
-TEST_F(ProtectTest, RoundTripAndKeyFile)
-{
-    const std::string secrets[] = {"s3cret p@ss", "", std::string("nul\0byte", 8), "\xC3\xA9t\xC3\xA9",
-                                   std::string(1000, 'x')};
+TEST_F(ProtectTest, RoundTripAndKeyFile) {
+    const std::string secrets[] = {"s3cret p@ss", "", std::string("nul\0byte", 8),
+                                   "\xC3\xA9t\xC3\xA9", std::string(1000, 'x')};
     for (const auto& secret : secrets) {
         const std::string stored = Protect(secret);
         EXPECT_TRUE(IsProtected(stored));
@@ -52,8 +51,7 @@ TEST_F(ProtectTest, RoundTripAndKeyFile)
     EXPECT_EQ(ReadFile(keyFile).size(), 32u);
 }
 
-TEST_F(ProtectTest, KeyUnderDotConfigWhenXdgConfigHomeIsEmpty)
-{
+TEST_F(ProtectTest, KeyUnderDotConfigWhenXdgConfigHomeIsEmpty) {
     setenv("XDG_CONFIG_HOME", "", 1);
     const std::string stored = Protect("pw");
     EXPECT_TRUE(PathExists(home.root() + "/home/.config/quorvel/key"));
@@ -62,8 +60,7 @@ TEST_F(ProtectTest, KeyUnderDotConfigWhenXdgConfigHomeIsEmpty)
     EXPECT_EQ(Unprotect(stored), "pw");
 }
 
-TEST_F(ProtectTest, PlainOrDamagedValuesGiveNothing)
-{
+TEST_F(ProtectTest, PlainOrDamagedValuesGiveNothing) {
     const std::string good = Protect("secret");
     std::string flipped = good;
     flipped[flipped.size() - 5] = flipped[flipped.size() - 5] == 'A' ? 'B' : 'A';
@@ -74,11 +71,11 @@ TEST_F(ProtectTest, PlainOrDamagedValuesGiveNothing)
         "qvpw1:" + good.substr(6),
         "QVPW1:",
         "QVPW1:!!!!",
-        "QVPW1:AAAA",                       // valid base64, too short for a box
-        good.substr(0, good.size() - 8),    // truncated
-        good + "AAAA",                      // trailing data
+        "QVPW1:AAAA",                    // valid base64, too short for a box
+        good.substr(0, good.size() - 8), // truncated
+        good + "AAAA",                   // trailing data
         good.substr(0, 10) + " " + good.substr(10),
-        flipped,                            // authentication fails
+        flipped, // authentication fails
     };
     for (const auto& stored : cases)
         EXPECT_EQ(Unprotect(stored), std::nullopt) << stored;
@@ -86,8 +83,7 @@ TEST_F(ProtectTest, PlainOrDamagedValuesGiveNothing)
     EXPECT_FALSE(IsProtected("QVPW1"));
 }
 
-TEST_F(ProtectTest, LostOrReplacedKeyGivesNothingAndCreatesNoKey)
-{
+TEST_F(ProtectTest, LostOrReplacedKeyGivesNothingAndCreatesNoKey) {
     const std::string stored = Protect("secret");
     std::filesystem::remove(keyFile);
     EXPECT_EQ(Unprotect(stored), std::nullopt);
@@ -97,8 +93,7 @@ TEST_F(ProtectTest, LostOrReplacedKeyGivesNothingAndCreatesNoKey)
     EXPECT_EQ(Unprotect(stored), std::nullopt);
 }
 
-TEST_F(ProtectTest, ExistingKeyIsNeverReplaced)
-{
+TEST_F(ProtectTest, ExistingKeyIsNeverReplaced) {
     const std::string key(32, '\x07');
     WriteFile(keyFile, key);
     const std::string stored = Protect("secret");
@@ -110,8 +105,7 @@ TEST_F(ProtectTest, ExistingKeyIsNeverReplaced)
     EXPECT_EQ(ReadFile(keyFile), "short");
 }
 
-TEST_F(ProtectTest, ConcurrentFirstUseAgreesOnOneKey)
-{
+TEST_F(ProtectTest, ConcurrentFirstUseAgreesOnOneKey) {
     std::vector<std::string> stored(8);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < stored.size(); ++i)
@@ -122,8 +116,7 @@ TEST_F(ProtectTest, ConcurrentFirstUseAgreesOnOneKey)
         EXPECT_EQ(Unprotect(stored[i]), "pw" + std::to_string(i));
 }
 
-TEST_F(ProtectTest, KeyThatCannotBeCreatedRaises)
-{
+TEST_F(ProtectTest, KeyThatCannotBeCreatedRaises) {
     WriteFile(home.root() + "/config/quorvel", "a file where the directory should be");
     EXPECT_THROW(Protect("secret"), platform::Error);
 }

@@ -24,14 +24,12 @@ const std::string kGolden = QUORVEL_TEST_DATA "/sessions-export.reg";
 
 class RegExport : public ::testing::Test {
 protected:
-    void WriteSession(const std::string& fileName, const std::string& content)
-    {
+    void WriteSession(const std::string& fileName, const std::string& content) {
         WriteFile(home.sessionsDir() + "/" + fileName, content);
     }
 
     // The sessions behind tests/data/sessions-export.reg, as PuTTY for Unix files.
-    void WriteFixture()
-    {
+    void WriteFixture() {
         // café: a non-ASCII name (UTF-8 here, Windows-1252 in the export), "\" and a
         // quote in values, integer settings (negative, padded, junk, overflowing,
         // empty), a value that is not UTF-8 (read as Windows-1252).
@@ -75,8 +73,7 @@ protected:
     TestHome home;
 };
 
-TEST_F(RegExport, WritesTheGoldenFile)
-{
+TEST_F(RegExport, WritesTheGoldenFile) {
     WriteFixture();
     fs::create_directories(home.root() + "/out");
     ASSERT_TRUE(ExportSessions(Target()));
@@ -87,8 +84,7 @@ TEST_F(RegExport, WritesTheGoldenFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
 }
 
-TEST_F(RegExport, EmptySessionsKeyGivesTheHeaderAndTheKey)
-{
+TEST_F(RegExport, EmptySessionsKeyGivesTheHeaderAndTheKey) {
     fs::create_directories(home.sessionsDir());
     fs::create_directories(home.root() + "/out");
     ASSERT_TRUE(ExportSessions(Target()));
@@ -101,8 +97,7 @@ TEST_F(RegExport, EmptySessionsKeyGivesTheHeaderAndTheKey)
               expected);
 }
 
-TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode)
-{
+TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode) {
     WriteFixture();
     WriteFile(Target(), "an earlier export");
     fs::permissions(Target(), fs::perms(0640));
@@ -111,16 +106,14 @@ TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode)
     EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0640));
 }
 
-TEST_F(RegExport, NewFileIsPrivate)
-{
+TEST_F(RegExport, NewFileIsPrivate) {
     WriteFixture();
     fs::create_directories(home.root() + "/out");
     ASSERT_TRUE(ExportSessions(Target()));
     EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0600));
 }
 
-TEST_F(RegExport, RelativePathIsInTheCurrentDirectory)
-{
+TEST_F(RegExport, RelativePathIsInTheCurrentDirectory) {
     WriteFixture();
     const fs::path before = fs::current_path();
     fs::create_directories(home.root() + "/cwd");
@@ -132,8 +125,7 @@ TEST_F(RegExport, RelativePathIsInTheCurrentDirectory)
 }
 
 // Tests run as root, so permission bits stop no write; these targets fail anyway.
-TEST_F(RegExport, UnwritableTargetGivesFalse)
-{
+TEST_F(RegExport, UnwritableTargetGivesFalse) {
     WriteFixture();
     WriteFile(home.root() + "/plain-file", "not a directory");
     EXPECT_FALSE(ExportSessions(home.root() + "/plain-file/putty.reg"));
@@ -151,8 +143,7 @@ TEST_F(RegExport, UnwritableTargetGivesFalse)
 
 // A write that fails halfway (here: the file-size limit, which binds root too)
 // leaves the earlier file as it was and no temporary file behind.
-TEST_F(RegExport, FailedWriteLeavesTheEarlierFile)
-{
+TEST_F(RegExport, FailedWriteLeavesTheEarlierFile) {
     WriteFixture();
     WriteFile(Target(), "an earlier export");
     rlimit old{};
@@ -171,8 +162,7 @@ TEST_F(RegExport, FailedWriteLeavesTheEarlierFile)
 }
 
 // A directory that refuses new files (made immutable for root): the earlier file stays.
-TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile)
-{
+TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile) {
     WriteFixture();
     WriteFile(Target(), "an earlier export");
     {
@@ -185,8 +175,7 @@ TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
 }
 
-TEST_F(RegExport, MissingSessionsKeyWritesNothing)
-{
+TEST_F(RegExport, MissingSessionsKeyWritesNothing) {
     WriteFile(Target(), "an earlier export");
     ASSERT_FALSE(fs::exists(home.sessionsDir()));
     EXPECT_FALSE(ExportSessions(Target()));

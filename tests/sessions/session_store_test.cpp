@@ -21,17 +21,17 @@ namespace {
 // A session file as PuTTY for Unix writes it, with the odd lines that files meet in
 // the wild: a line without "=", a comment, a duplicate name, blanks around "=", an
 // empty value, "=" inside a value, a CRLF line end and no final newline.
-std::string WebSession() { return ReadFile(QUORVEL_TEST_DATA "/putty-web.session"); }
+std::string WebSession() {
+    return ReadFile(QUORVEL_TEST_DATA "/putty-web.session");
+}
 
 class SessionStore : public ::testing::Test {
 protected:
-    std::string File(const std::string& fileName) const
-    {
+    std::string File(const std::string& fileName) const {
         return home.sessionsDir() + "/" + fileName;
     }
     bool Exists(const std::string& fileName) const { return fs::exists(File(fileName)); }
-    std::vector<std::string> FilesOnDisk() const
-    {
+    std::vector<std::string> FilesOnDisk() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(home.sessionsDir()))
             names.push_back(entry.path().filename().string());
@@ -42,23 +42,20 @@ protected:
     TestHome home;
 };
 
-TEST_F(SessionStore, KeyPathIsTheEscapedName)
-{
+TEST_F(SessionStore, KeyPathIsTheEscapedName) {
     EXPECT_EQ(SessionKeyPath("web"), "\\Software\\SimonTatham\\PuTTY\\Sessions\\web");
     EXPECT_EQ(SessionKeyPath("my server"), "\\Software\\SimonTatham\\PuTTY\\Sessions\\my%20server");
     EXPECT_EQ(SessionKeyPath("it's"), "\\Software\\SimonTatham\\PuTTY\\Sessions\\it's");
 }
 
-TEST_F(SessionStore, FixtureHoldsTheOddLines)
-{
+TEST_F(SessionStore, FixtureHoldsTheOddLines) {
     const std::string web = WebSession();
     ASSERT_NE(web.find("\r\n"), std::string::npos);
     ASSERT_NE(web.back(), '\n');
     ASSERT_NE(web.find("\na line without an equals sign\n"), std::string::npos);
 }
 
-TEST_F(SessionStore, ListingCreatesAMissingSessionsKey)
-{
+TEST_F(SessionStore, ListingCreatesAMissingSessionsKey) {
     ASSERT_FALSE(fs::exists(home.sessionsDir()));
     const auto names = ReadSessionKeyNames();
     ASSERT_TRUE(names.has_value());
@@ -66,8 +63,7 @@ TEST_F(SessionStore, ListingCreatesAMissingSessionsKey)
     EXPECT_TRUE(fs::is_directory(home.sessionsDir()));
 }
 
-TEST_F(SessionStore, ListsKeyNamesOfPuttysFiles)
-{
+TEST_F(SessionStore, ListsKeyNamesOfPuttysFiles) {
     for (const char* file : {"web", "my%20server", "it%27s", "a+b", "caf%C3%A9", ".hidden"})
         WriteFile(File(file), "HostName=x\n");
     auto names = ReadSessionKeyNames();
@@ -77,8 +73,7 @@ TEST_F(SessionStore, ListsKeyNamesOfPuttysFiles)
                                                 "my%20server", "web"}));
 }
 
-TEST_F(SessionStore, RenameCarriesEveryLineByteForByte)
-{
+TEST_F(SessionStore, RenameCarriesEveryLineByteForByte) {
     const std::string web = WebSession();
     WriteFile(File("web"), web);
     EXPECT_EQ(MoveSession("web", "web2", true), MoveResult::Moved);
@@ -87,8 +82,7 @@ TEST_F(SessionStore, RenameCarriesEveryLineByteForByte)
     EXPECT_EQ(ReadSessionKeyNames(), (std::vector<std::string>{"web2"}));
 }
 
-TEST_F(SessionStore, CopyLeavesTheSourceUntouched)
-{
+TEST_F(SessionStore, CopyLeavesTheSourceUntouched) {
     const std::string web = WebSession();
     WriteFile(File("web"), web);
     EXPECT_EQ(MoveSession("web", "web-copy", false), MoveResult::Moved);
@@ -97,8 +91,7 @@ TEST_F(SessionStore, CopyLeavesTheSourceUntouched)
     EXPECT_EQ(ReadFile(File("web-copy")), web);
 }
 
-TEST_F(SessionStore, CopyOrRenameOntoAnExistingNameChangesNothing)
-{
+TEST_F(SessionStore, CopyOrRenameOntoAnExistingNameChangesNothing) {
     const std::string web = WebSession();
     const std::string other = "Present=1\nHostName=other.example\nUserPW=keep\n";
     WriteFile(File("web"), web);
@@ -113,16 +106,14 @@ TEST_F(SessionStore, CopyOrRenameOntoAnExistingNameChangesNothing)
     }
 }
 
-TEST_F(SessionStore, MovingAMissingSessionCreatesNothing)
-{
+TEST_F(SessionStore, MovingAMissingSessionCreatesNothing) {
     WriteFile(File("web"), "HostName=x\n");
     EXPECT_EQ(MoveSession("gone", "new", false), MoveResult::SourceMissing);
     EXPECT_EQ(MoveSession("gone", "new", true), MoveResult::SourceMissing);
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web"}));
 }
 
-TEST_F(SessionStore, EmptyNamesNameNoSession)
-{
+TEST_F(SessionStore, EmptyNamesNameNoSession) {
     WriteFile(File("web"), "HostName=x\n");
     EXPECT_EQ(MoveSession("web", "", false), MoveResult::TargetExists);
     EXPECT_EQ(MoveSession("", "new", false), MoveResult::SourceMissing);
@@ -130,8 +121,7 @@ TEST_F(SessionStore, EmptyNamesNameNoSession)
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web"}));
 }
 
-TEST_F(SessionStore, NamesWithSpaceAndApostropheUseTheirEscapedKeys)
-{
+TEST_F(SessionStore, NamesWithSpaceAndApostropheUseTheirEscapedKeys) {
     WriteFile(File("web"), "HostName=10.0.0.5\nUserName=root\n");
     EXPECT_EQ(MoveSession("web", "my server", false), MoveResult::Moved);
     EXPECT_EQ(MoveSession("web", "it's", false), MoveResult::Moved);
@@ -149,8 +139,7 @@ TEST_F(SessionStore, NamesWithSpaceAndApostropheUseTheirEscapedKeys)
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"it%27s%20new", "web"}));
 }
 
-TEST_F(SessionStore, ReadsTheStoredLogin)
-{
+TEST_F(SessionStore, ReadsTheStoredLogin) {
     WriteFile(File("it%27s"), "HostName=h\nUserName=alice\nUserPW=QVPW1:abc\nUserName=bob\n");
     WriteFile(File("bare"), "HostName=h\n");
     const auto login = ReadStoredLogin("it's");
@@ -167,16 +156,14 @@ TEST_F(SessionStore, ReadsTheStoredLogin)
     EXPECT_FALSE(fs::exists(File("gone")));
 }
 
-TEST_F(SessionStore, DeleteRemovesOnlyThatSession)
-{
+TEST_F(SessionStore, DeleteRemovesOnlyThatSession) {
     WriteFile(File("web"), "HostName=x\n");
     WriteFile(File("web2"), "HostName=y\n");
     EXPECT_TRUE(DeleteSession("web"));
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
 }
 
-TEST_F(SessionStore, NonAsciiNamesUsePuttysFileNames)
-{
+TEST_F(SessionStore, NonAsciiNamesUsePuttysFileNames) {
     WriteFile(File("web"), "HostName=x\n");
     EXPECT_EQ(MoveSession("web", "caf\xc3\xa9", false), MoveResult::Moved);
     EXPECT_TRUE(Exists("caf%C3%A9"));

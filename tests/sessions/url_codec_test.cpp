@@ -34,20 +34,18 @@ const CodecCase kEncodeCases[] = {
     {"[x]:\"<>|", "[x]:\"<>|"},
     {"tab\there", "tab%09here"},
     {"del\x7f", "del%7F"},
-    {"caf\xe9", "caf%E9"},             // Windows-1252
-    {"caf\xc3\xa9", "caf%C3%A9"},      // UTF-8
+    {"caf\xe9", "caf%E9"},        // Windows-1252
+    {"caf\xc3\xa9", "caf%C3%A9"}, // UTF-8
     {"nul\0x"s, "nul%00x"},
     {"!\"#$&()+,-./:;<=>@[]^_`{|}~", "!\"#$&()+,-./:;<=>@[]^_`{|}~"},
 };
 
-TEST(UrlEncode, EscapesAsPuttyForWindows)
-{
+TEST(UrlEncode, EscapesAsPuttyForWindows) {
     for (const auto& c : kEncodeCases)
         EXPECT_EQ(UrlEncode(c.display), c.key) << "display name: " << c.display;
 }
 
-TEST(UrlEncode, LettersDigitsAndSafeBytesAreTheirOwnKeyName)
-{
+TEST(UrlEncode, LettersDigitsAndSafeBytesAreTheirOwnKeyName) {
     std::string all;
     for (int c = 0x21; c <= 0x7E; ++c)
         if (c != '%' && c != '*' && c != '?' && c != '\\')
@@ -56,8 +54,7 @@ TEST(UrlEncode, LettersDigitsAndSafeBytesAreTheirOwnKeyName)
     EXPECT_EQ(UrlEncode(all), all);
 }
 
-TEST(UrlEncode, EveryEscapeIsUpperCaseHex)
-{
+TEST(UrlEncode, EveryEscapeIsUpperCaseHex) {
     EXPECT_EQ(UrlEncode("\xab\xcd\xef"), "%AB%CD%EF");
     EXPECT_EQ(UrlEncode("\xff"), "%FF");
 }
@@ -72,7 +69,7 @@ const CodecCase kDecodeCases[] = {
     {"J", "%4a"},
     {"J", "%4A"},
     {".", "%2E"},
-    {".", "%2e"},                       // PuTTY itself would give "N"
+    {".", "%2e"}, // PuTTY itself would give "N"
     {"\0"s, "%zz"},
     {"bad\0"s, "bad%zz"},
     {"ab\0cd"s, "ab%zzcd"},
@@ -83,20 +80,20 @@ const CodecCase kDecodeCases[] = {
     {"\0"s, "%"},
     {"x/y", "x%2fy"},
     {"x/y", "x/y"},
-    {"\0" "1"s, "%%41"},               // the pair "%4" is not hex
+    {"\0"
+     "1"s,
+     "%%41"}, // the pair "%4" is not hex
     {"caf\xe9", "caf%E9"},
     {"caf\xc3\xa9", "caf%c3%a9"},
     {"%", "%25"},
 };
 
-TEST(UrlDecode, DecodesPairsAndKeepsEveryOtherCharacter)
-{
+TEST(UrlDecode, DecodesPairsAndKeepsEveryOtherCharacter) {
     for (const auto& c : kDecodeCases)
         EXPECT_EQ(UrlDecode(c.key), c.display) << "key name: " << c.key;
 }
 
-TEST(UrlCodec, EverySingleByteComesBack)
-{
+TEST(UrlCodec, EverySingleByteComesBack) {
     for (int b = 0; b < 256; ++b) {
         const std::string name(1, static_cast<char>(b));
         EXPECT_EQ(UrlDecode(UrlEncode(name)), name) << "byte " << b;
@@ -105,16 +102,14 @@ TEST(UrlCodec, EverySingleByteComesBack)
     }
 }
 
-TEST(UrlCodec, NamesComeBack)
-{
-    for (const char* name : {"web", "my server", "it's a test", "C:\\x*", "100%", ".hidden",
-                             "db+cache", "Bob's box", "a/b", "x%41y", "caf\xc3\xa9", "%zz", "ab%",
-                             "..", " lead and trail ", "%2E"})
+TEST(UrlCodec, NamesComeBack) {
+    for (const char* name :
+         {"web", "my server", "it's a test", "C:\\x*", "100%", ".hidden", "db+cache", "Bob's box",
+          "a/b", "x%41y", "caf\xc3\xa9", "%zz", "ab%", "..", " lead and trail ", "%2E"})
         EXPECT_EQ(UrlDecode(UrlEncode(name)), name) << name;
 }
 
-TEST(UrlCodec, KeyNamesThatPuttyWritesAreReachedFromTheirDisplayNames)
-{
+TEST(UrlCodec, KeyNamesThatPuttyWritesAreReachedFromTheirDisplayNames) {
     for (const char* key : {"it's", "db+cache", "Bob's%20box", "%2Ehidden", "a.b", "x%2541y"})
         EXPECT_EQ(UrlEncode(UrlDecode(key)), key) << key;
 }
@@ -125,14 +120,13 @@ struct HexCase {
 };
 
 const HexCase kHexCases[] = {
-    {"", 0},         {"0", 0},       {"4a", 0x4A},   {"4A", 0x4A}, {"ff", 0xFF},
-    {"zz", 0},       {"4H", 4},      {"4h", 4},      {"H", 0},     {"1F2", 0x1F2},
-    {"12g4", 0},     {"ffffffffffffffff", 0xFFFFFFFFFFFFFFFFull},  {"10h", 0x10},
-    {"1HH", 0},      {"4 ", 0},
+    {"", 0},       {"0", 0},       {"4a", 0x4A}, {"4A", 0x4A},
+    {"ff", 0xFF},  {"zz", 0},      {"4H", 4},    {"4h", 4},
+    {"H", 0},      {"1F2", 0x1F2}, {"12g4", 0},  {"ffffffffffffffff", 0xFFFFFFFFFFFFFFFFull},
+    {"10h", 0x10}, {"1HH", 0},     {"4 ", 0},
 };
 
-TEST(HexToInt64, ReadsHexDigits)
-{
+TEST(HexToInt64, ReadsHexDigits) {
     for (const auto& c : kHexCases)
         EXPECT_EQ(HexToInt64(c.text), c.value) << "text: " << c.text;
 }
