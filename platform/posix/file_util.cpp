@@ -63,22 +63,6 @@ int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath) {
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Writes, flushes to disk and closes `fd`; removes `tempPath` on failure.
 bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content) {
     bool ok = WriteAll(fd, content) && fsync(fd) == 0;
@@ -270,6 +254,22 @@ std::string HomeDirectory(bool treatEmptyAsUnset) {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
         return pw->pw_dir;
     return {};
+}
+
+bool WriteAll(int fd, std::string_view content) {
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 } // namespace platform::posix

@@ -16,6 +16,9 @@ inline constexpr std::string_view kTempFilePrefix = ".~quorvel-";
 
 bool IsOwnTempFileName(std::string_view fileName);
 
+// Writes all of `content` to `fd`, going on after interrupted writes.
+bool WriteAll(int fd, std::string_view content);
+
 // The whole file. A missing file fails with errno ENOENT.
 bool ReadWholeFile(const std::string& path, std::string& content);
 

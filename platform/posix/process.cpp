@@ -3,6 +3,8 @@
 
 #include "platform/process.h"
 
+#include "platform/posix/file_util.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -54,19 +56,6 @@ void ReapWhenDone(pid_t pid) {
     pthread_attr_destroy(&attr);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A pipe whose read end holds `secret` and a newline and is not kSecretFd itself (a
 // dup2 onto the same number would keep its close-on-exec flag). -1 on failure.
 int MakeSecretPipe(const std::string& secret) {
@@ -74,7 +63,7 @@ int MakeSecretPipe(const std::string& secret) {
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
     std::string payload = secret + "\n";
-    const bool written = WriteAll(fds[1], payload);
+    const bool written = posix::WriteAll(fds[1], payload);
     explicit_bzero(payload.data(), payload.size());
     close(fds[1]);
     int readFd = fds[0];
