@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -63,9 +64,11 @@ int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath) {
     return -1;
 }
 
-// Writes, flushes to disk and closes `fd`; removes `tempPath` on failure.
-bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content) {
-    bool ok = WriteAll(fd, content) && fsync(fd) == 0;
+// Gives `fd` its `mode` when one is asked for, writes, flushes to disk and closes it;
+// removes `tempPath` on failure.
+bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content,
+                    std::optional<mode_t> mode) {
+    bool ok = (!mode || fchmod(fd, *mode) == 0) && WriteAll(fd, content) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -161,21 +164,14 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
     const int fd = OpenTempFile(dir, exists ? 0600 : newFileMode, tempPath);
     if (fd < 0)
         return false;
-    if (exists) {
-        if (st.st_uid != geteuid() || st.st_gid != getegid()) {
-            // Only possible for root (or a member of the group); a failure keeps ours.
-            if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Ignored: the file simply becomes ours.
-            }
-        }
-        if (fchmod(fd, st.st_mode & 07777) != 0) {
-            ErrnoKeeper keep;
-            close(fd);
-            unlink(tempPath.c_str());
-            return false;
+    if (exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+        // Only possible for root (or a member of the group); a failure keeps ours.
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Ignored: the file simply becomes ours.
         }
     }
-    if (!FinishTempFile(fd, tempPath, content))
+    if (!FinishTempFile(fd, tempPath, content,
+                        exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt))
         return false;
     if (rename(tempPath.c_str(), target.c_str()) != 0) {
         ErrnoKeeper keep;
@@ -192,13 +188,7 @@ bool CreateFileExclusively(const std::string& path, std::string_view content, mo
     const int fd = OpenTempFile(dir, 0600, tempPath);
     if (fd < 0)
         return false;
-    if (fchmod(fd, mode) != 0) {
-        ErrnoKeeper keep;
-        close(fd);
-        unlink(tempPath.c_str());
-        return false;
-    }
-    if (!FinishTempFile(fd, tempPath, content))
+    if (!FinishTempFile(fd, tempPath, content, mode))
         return false;
 
     bool placed =
