@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -179,6 +181,15 @@ void Tfrm_Main::BuildMenus() {
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Quorvel"));
     TrayIcon->setContextMenu(PopupMenu);
+    connect(PopupMenu, &QMenu::aboutToShow, this, &Tfrm_Main::FillSessionsMenu);
+    // Fills the submenu after a refresh, a few milliseconds per pass of the event loop.
+    m_sessionsMenuFill = new QTimer(this);
+    m_sessionsMenuFill->setSingleShot(true);
+    m_sessionsMenuFill->setInterval(0);
+    connect(m_sessionsMenuFill, &QTimer::timeout, this, [this] {
+        if (!FillSessionsMenuUntil(QDeadlineTimer(10)))
+            m_sessionsMenuFill->start();
+    });
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick)

@@ -5,10 +5,12 @@
 
 class QAction;
 class QComboBox;
+class QDeadlineTimer;
 class QFrame;
 class QListWidget;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class QToolButton;
 class TOneInstance;
 
@@ -30,6 +32,9 @@ public:
 
     void ShowMainWindow();
     void RefreshSessions();
+    // Brings the "&Sessions" submenu up to the list at once. A refresh leaves this to idle
+    // time, in short steps; opening the tray menu finishes it.
+    void FillSessionsMenu();
     void LaunchPutty(const std::string& target, const std::string& user,
                      const std::string& password, bool hostMode);
     void OpenSession(const std::string& name);
@@ -120,10 +125,20 @@ private:
     void UnregisterShowHotKey();
     std::string DefaultProtocol() const;
     void PickingFromList();
+    bool FillSessionsMenuUntil(const QDeadlineTimer& deadline);
 
     bool m_endRequested = false;
     bool m_startedHidden = false;
     bool m_pickingFromList = false;
+
+    // The submenu's progress towards the list: its first m_menuKept items were there before
+    // the refresh and the first m_menuShown of them already show their entries; the rows
+    // from m_menuNextAdd + 1 on have been added, m_menuFirstAdded being the topmost.
+    QTimer* m_sessionsMenuFill;
+    int m_menuKept = 0;
+    int m_menuShown = 0;
+    int m_menuNextAdd = -1;
+    QAction* m_menuFirstAdded = nullptr;
 };
 
 extern Tfrm_Main* frm_Main;

@@ -7,8 +7,10 @@
 
 #include <QCollator>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -84,10 +86,12 @@ void Tfrm_Main::RefreshSessions() {
         lbx_Sessions->setUpdatesEnabled(true);
     }
 
-    // Every insertion into a menu, and every removal, looks through all of its items,
-    // while changing an item is cheap. So the items the submenu has take the entries in
-    // place and only the missing ones are added; a submenu with items to spare is replaced
-    // whole, which is far cheaper than removing them one by one.
+    // Every insertion into a menu looks through all of its items, so filling the submenu
+    // grows with the square of its size (seconds for 100,000 sessions) while the list takes
+    // a fraction of that. The refresh returns once the list is filled and the submenu
+    // catches up in idle time; nobody sees it before the tray menu opens, which finishes it.
+    // Removing items one by one costs as much as adding them, so a submenu with items to
+    // spare is replaced whole; the items it keeps take the new entries in place.
     const int count = lbx_Sessions->count();
     if (pm_Sessions->actions().size() > count) {
         auto* sessions = new QMenu(pm_Sessions->title(), PopupMenu);
@@ -99,19 +103,47 @@ void Tfrm_Main::RefreshSessions() {
     }
     connect(pm_Sessions, &QMenu::triggered, this, &Tfrm_Main::SessionMenuItemClick,
             Qt::UniqueConnection);
-    const QList<QAction*> items = pm_Sessions->actions();
-    for (int row = 0; row < items.size(); ++row)
-        ShowEntry(items[row], lbx_Sessions->item(row));
-    // An append looks through the items once more for the one to insert before; added
-    // from the end, each before the one added last, a new item is found at once when the
-    // submenu was empty, which halves the time to fill it.
-    QAction* next = nullptr;
-    for (int row = count - 1; row >= items.size(); --row) {
-        auto* item = new QAction(pm_Sessions);
-        ShowEntry(item, lbx_Sessions->item(row));
-        pm_Sessions->insertAction(next, item);
-        next = item;
+    m_menuKept = int(pm_Sessions->actions().size());
+    m_menuShown = 0;
+    m_menuNextAdd = count - 1;
+    m_menuFirstAdded = nullptr;
+    if (PopupMenu->isVisible())
+        FillSessionsMenu();
+    else
+        m_sessionsMenuFill->start();
+}
+
+void Tfrm_Main::FillSessionsMenu() {
+    m_sessionsMenuFill->stop();
+    FillSessionsMenuUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+// Returns whether the submenu is complete. The items are added from the end, each before
+// the one added last: an insertion also looks for the item to insert before, and that one
+// is then found first.
+bool Tfrm_Main::FillSessionsMenuUntil(const QDeadlineTimer& deadline) {
+    int steps = 0;
+    // Reading the clock costs more than a step of a small submenu.
+    const auto due = [&] { return ++steps % 64 == 0 && deadline.hasExpired(); };
+    if (m_menuShown < m_menuKept) {
+        const QList<QAction*> items = pm_Sessions->actions();
+        while (m_menuShown < m_menuKept) {
+            ShowEntry(items[m_menuShown], lbx_Sessions->item(m_menuShown));
+            ++m_menuShown;
+            if (due())
+                return false;
+        }
     }
+    while (m_menuNextAdd >= m_menuKept) {
+        auto* item = new QAction(pm_Sessions);
+        ShowEntry(item, lbx_Sessions->item(m_menuNextAdd));
+        pm_Sessions->insertAction(m_menuFirstAdded, item);
+        m_menuFirstAdded = item;
+        --m_menuNextAdd;
+        if (due())
+            return false;
+    }
+    return true;
 }
 
 void Tfrm_Main::pm_RefreshClick() {

@@ -1,8 +1,8 @@
 // In-process figures, timed with Google Benchmark: RefreshSessions over 1,000, 10,000
-// and 100,000 saved sessions, unchanged since the last refresh and filled from empty,
-// against reading the directory and sorting the names alone; and quick connect from the
-// key press to PuTTY's start against a bare posix_spawn of the same program. Prints one
-// table row per figure (see bench_support.h).
+// and 100,000 saved sessions, unchanged since the last refresh and filled from empty, each
+// until the call returns and until the submenu is complete as well, against reading the directory
+// and sorting the names alone; and quick connect from the key press to PuTTY's start against a bare
+// posix_spawn of the same program. Prints one table row per figure (see bench_support.h).
 
 #include "bench/bench_support.h"
 #include "support/test_home.h"
@@ -48,26 +48,35 @@ double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void RefreshAndDelete() {
+// One refresh, timed until it returns, or with `complete` until the submenu also holds
+// every entry, as when the tray menu is opened at once. A submenu that a refresh replaces
+// is deleted in the event loop right after the handler; that deletion is part of what the
+// user waits for, so it is timed too. The submenu's idle-time filling is not.
+double TimedRefresh(bool complete) {
+    const auto start = Clock::now();
     g_window->RefreshSessions();
+    if (complete)
+        g_window->FillSessionsMenu();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double seconds = Seconds(start);
+    g_window->FillSessionsMenu();
+    return seconds;
+}
+
+void CheckSubmenu(benchmark::State& state, int sessions) {
+    if (g_window->pm_Sessions->actions().size() != sessions)
+        state.SkipWithError("the submenu does not hold every session");
 }
 
 // A refresh of the list and the submenu over `sessions` saved sessions that have not
-// changed since the last one, as when the user presses F5. A submenu that a refresh
-// replaces is deleted in the event loop right after the handler; that deletion is part
-// of what the user waits for, so it is timed too.
+// changed since the last one, as when the user presses F5.
 void Refresh(benchmark::State& state) {
     const int sessions = int(state.range(0));
     setenv("PUTTYDIR", PuttyDir(sessions).c_str(), 1);
-    RefreshAndDelete();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        RefreshAndDelete();
-        state.SetIterationTime(Seconds(start));
-    }
-    if (g_window->pm_Sessions->actions().size() != sessions)
-        state.SkipWithError("the submenu does not hold every session");
+    TimedRefresh(true);
+    for (auto _ : state)
+        state.SetIterationTime(TimedRefresh(state.range(1)));
+    CheckSubmenu(state, sessions);
 }
 
 // The list and the submenu filled from empty, as at start-up.
@@ -75,14 +84,11 @@ void FirstFill(benchmark::State& state) {
     const int sessions = int(state.range(0));
     for (auto _ : state) {
         setenv("PUTTYDIR", PuttyDir(0).c_str(), 1);
-        RefreshAndDelete();
+        TimedRefresh(true);
         setenv("PUTTYDIR", PuttyDir(sessions).c_str(), 1);
-        const auto start = Clock::now();
-        RefreshAndDelete();
-        state.SetIterationTime(Seconds(start));
+        state.SetIterationTime(TimedRefresh(state.range(1)));
     }
-    if (g_window->pm_Sessions->actions().size() != sessions)
-        state.SkipWithError("the submenu does not hold every session");
+    CheckSubmenu(state, sessions);
 }
 
 // The floor: the names of the directory's regular files, sorted bytewise.
@@ -173,14 +179,22 @@ public:
 
 } // namespace
 
-BENCHMARK(Refresh)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
-BENCHMARK(FirstFill)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
+BENCHMARK(Refresh)->ArgsProduct({{1000}, {0, 1}})->Iterations(5)->Repetitions(9)->UseManualTime();
+BENCHMARK(FirstFill)->ArgsProduct({{1000}, {0, 1}})->Iterations(5)->Repetitions(9)->UseManualTime();
 BENCHMARK(ReadAndSort)->Arg(1000)->Iterations(5)->Repetitions(9)->UseManualTime();
-BENCHMARK(Refresh)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
-BENCHMARK(FirstFill)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
+BENCHMARK(Refresh)->ArgsProduct({{10000}, {0, 1}})->Iterations(3)->Repetitions(7)->UseManualTime();
+BENCHMARK(FirstFill)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->UseManualTime();
 BENCHMARK(ReadAndSort)->Arg(10000)->Iterations(3)->Repetitions(7)->UseManualTime();
-BENCHMARK(Refresh)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
-BENCHMARK(FirstFill)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
+BENCHMARK(Refresh)->ArgsProduct({{100000}, {0, 1}})->Iterations(1)->Repetitions(5)->UseManualTime();
+BENCHMARK(FirstFill)
+    ->ArgsProduct({{100000}, {0, 1}})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
 BENCHMARK(ReadAndSort)->Arg(100000)->Iterations(1)->Repetitions(5)->UseManualTime();
 BENCHMARK(QuickConnect)->Iterations(10)->Repetitions(9)->UseManualTime();
 BENCHMARK(BareSpawn)->Iterations(10)->Repetitions(9)->UseManualTime();
@@ -221,20 +235,25 @@ int main(int argc, char** argv) {
         const std::pair<int, double> refreshGoals[] = {{1000, 10}, {10000, 60}, {100000, 1500}};
         const std::pair<const char*, const char*> kinds[] = {{"Refresh", "unchanged"},
                                                              {"FirstFill", "filled from empty"}};
+        const std::pair<const char*, const char*> ends[] = {
+            {"/0", ": until it returns"}, {"/1", ": until the submenu is complete"}};
         for (const auto& [sessions, goal] : refreshGoals)
-            for (const auto& [benchmark, kind] : kinds) {
-                const std::string arg = "/" + std::to_string(sessions);
-                bench::Row row;
-                row.figure = "RefreshSessions, " + std::to_string(sessions) + " sessions " + kind;
-                row.unit = "ms";
-                row.runs = int(collector.times[benchmark + arg].size());
-                row.value = bench::Summarise(collector.times[benchmark + arg]);
-                row.floorName = "read dir + sort";
-                row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
-                row.goal = "<= " + std::to_string(int(goal)) + " ms";
-                row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
-                bench::PrintRow(row);
-            }
+            for (const auto& [benchmark, kind] : kinds)
+                for (const auto& [complete, end] : ends) {
+                    const std::string arg = "/" + std::to_string(sessions);
+                    const std::string name = benchmark + arg + complete;
+                    bench::Row row;
+                    row.figure =
+                        "RefreshSessions, " + std::to_string(sessions) + " sessions " + kind + end;
+                    row.unit = "ms";
+                    row.runs = int(collector.times[name].size());
+                    row.value = bench::Summarise(collector.times[name]);
+                    row.floorName = "read dir + sort";
+                    row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
+                    row.goal = "<= " + std::to_string(int(goal)) + " ms";
+                    row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
+                    bench::PrintRow(row);
+                }
         bench::Row launch;
         launch.figure = "quick connect: Enter to PuTTY started";
         launch.unit = "ms";

@@ -59,9 +59,14 @@ QStringList AppFixture::ListEntries() const {
     return entries;
 }
 
+QList<QAction*> AppFixture::SubmenuItems() const {
+    emit mainWindow->PopupMenu->aboutToShow();
+    return mainWindow->pm_Sessions->actions();
+}
+
 QStringList AppFixture::SubmenuCaptions() const {
     QStringList captions;
-    for (const QAction* item : mainWindow->pm_Sessions->actions())
+    for (const QAction* item : SubmenuItems())
         captions << item->text();
     return captions;
 }

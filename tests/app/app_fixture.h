@@ -4,6 +4,9 @@
 #include "app/main_window.h"
 #include "support/test_home.h"
 
+class QAction;
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +36,8 @@ public:
     std::unique_ptr<Tfrm_InputUser> loginDialog;
 
     QStringList ListEntries() const;
+    // The "&Sessions" submenu's items as the user finds them on opening the tray menu.
+    QList<QAction*> SubmenuItems() const;
     QStringList SubmenuCaptions() const;
     std::string SessionFile(const std::string& fileName) const;
     // The arguments of each recorded start of the stand-in, once `runs` are recorded or

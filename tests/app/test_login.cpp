@@ -211,7 +211,7 @@ private slots:
                        {{"Bob%27s%20%26box", "UserName=bob\nUserPW=pw\n"}});
         app.Start();
         app.mainWindow->pm_AutoLogin->setChecked(true);
-        const auto items = app.mainWindow->pm_Sessions->actions();
+        const auto items = app.SubmenuItems();
         QCOMPARE(items.size(), 1);
         items[0]->trigger();
         QCOMPARE(app.Launches(1)[0].mid(0, 2), QStringList({"arg:-load", "arg:Bob's &box"}));

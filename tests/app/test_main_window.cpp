@@ -11,6 +11,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <cstdio>
+
 namespace {
 
 const std::map<std::string, std::string> kNamedSessions = {
@@ -49,6 +51,22 @@ private slots:
         app.mainWindow->RefreshSessions();
         QCOMPARE(app.ListEntries(), expected);
         QCOMPARE(app.SubmenuCaptions(), expected);
+
+        // The submenu also catches up in idle time, unopened, after the sessions grow and
+        // after they shrink.
+        const auto idleCaptions = [&] {
+            QStringList captions;
+            for (const QAction* item : app.mainWindow->pm_Sessions->actions())
+                captions << item->text();
+            return captions;
+        };
+        testing_support::WriteFile(app.home.sessionsDir() + "/Aa", "HostName=g\n");
+        app.mainWindow->RefreshSessions();
+        QTRY_COMPARE(idleCaptions(), QStringList("Aa") + expected);
+        for (const char* file : {"Aa", "Beta", "Zx"})
+            std::remove((app.home.sessionsDir() + "/" + file).c_str());
+        app.mainWindow->RefreshSessions();
+        QTRY_COMPARE(idleCaptions(), QStringList({"alpha one", "Bob's box", "café", "db+cache"}));
     }
 
     void selectionSurvivesRefreshAndRightClickBelowEntriesClearsIt() {
