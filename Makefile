@@ -1,9 +1,10 @@
 # The two commands of the README. Each installs what is missing first.
 BUILD ?= build
 TEST_BUILD ?= build-tests
+WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build
+.PHONY: run test test-windows bench deps build
 
 deps:
 	./scripts/install-deps.sh
@@ -19,6 +20,18 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BUILD_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300
+	$(MAKE) test-windows
+
+# The Qt-free layer cross-compiled for Windows and tested under Wine, where both are here.
+test-windows:
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
+	    cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	        -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BUILD_TESTS=ON && \
+	    cmake --build $(WIN_BUILD) -j $(JOBS) && \
+	    cd $(WIN_BUILD) && ctest --output-on-failure --timeout 300; \
+	else \
+	    echo "MinGW-w64 or Wine is missing: the Windows tests did not run"; \
+	fi
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON

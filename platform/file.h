@@ -7,8 +7,9 @@ namespace platform {
 
 // Replaces the file at `path` with `content`, complete or not at all: a crash or a
 // refused write leaves any earlier file as it was. An existing file keeps its mode;
-// a new one is readable by its owner alone, as it may hold stored logins. A file that
-// is read-only for this user is refused, as an in-place write would be.
+// a new one is readable by its owner alone, as it may hold stored logins (Windows: a
+// new file takes the access rules of its directory, as every file there does). A file
+// that is read-only for this user is refused, as an in-place write would be.
 // Returns whether the file now holds `content`.
 bool ReplaceFile(const std::string& path, std::string_view content);
 

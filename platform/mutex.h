@@ -19,8 +19,8 @@ namespace platform {
 class NamedMutex {
 public:
     // Owns the mutex when no one else held it; otherwise owns nothing and
-    // alreadyExisted() is true. Raises Error when the attempt cannot be made (the
-    // directory or the lock file cannot be had).
+    // alreadyExisted() is true. Raises Error when the attempt cannot be made (POSIX:
+    // the directory or the lock file cannot be had; Win32: CreateMutexA fails).
     static NamedMutex Claim(const std::string& name);
 
     NamedMutex(NamedMutex&& other) noexcept;

@@ -7,17 +7,20 @@ namespace platform {
 // A Windows profile (INI) file, read and written one key at a time with the rules of
 // GetPrivateProfileString / WritePrivateProfileString: section and key names compare
 // without regard to case; a read strips surrounding blanks and one pair of enclosing
-// quotes and is cut at 2047 bytes; a write creates the file and the section when
-// missing and keeps every other line (unknown keys and comments included).
-// Nothing is cached: every call opens and closes the file.
+// quotes and is cut at 2047 bytes; a missing key gives the default less its trailing
+// spaces, its quotes stripped the same way; a write creates the file and the section
+// when missing and keeps every other line (unknown keys and comments included).
+// Nothing is cached: every call opens and closes the file. Windows: those functions
+// themselves.
+//
+// A refused write raises "Unable to write to <path>": a missing or unwritable
+// directory, a read-only file, and a section, key or value holding CR, LF or NUL (or
+// a key holding '=', or a blank key), which would break the file's lines.
 //
 // On POSIX every write replaces the file atomically (temporary file, fsync, rename),
-// keeping its mode, so a crash never leaves half a file. A refused write raises
-// "Unable to write to <path>": a missing or unwritable directory (the rename needs
-// it), a read-only file, and a section, key or value holding CR, LF or NUL (or a key
-// holding '='), which would break the file's lines. A new key goes after the last
-// non-blank line of its section, a new section at the end of the file, with the line
-// ending the file already uses.
+// keeping its mode, so a crash never leaves half a file. A new key goes after the
+// last non-blank line of its section, a new section at the end of the file, with the
+// line ending the file already uses.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);

@@ -9,19 +9,25 @@ namespace platform {
 // turn the stored form back into the secret.
 //
 // The protected form starts with kProtectedMarker and is otherwise printable ASCII,
-// so it can be stored as a single line and told apart from plain text.
+// so it can be stored as a single line and told apart from plain text. Each backend
+// has a marker of its own, so neither takes the other's form for its own.
 // POSIX: "QVPW1:" followed by base64 of a random nonce and the libsodium
 // crypto_secretbox ciphertext, under a random per-user key kept in
 // $XDG_CONFIG_HOME/quorvel/key (directory 0700, file 0600, created on first use,
-// never replaced once present). Windows: the marker followed by base64 of the
-// CryptProtectData blob.
+// never replaced once present). Windows: "QVDP1:" followed by base64 of the
+// CryptProtectData blob for the current user.
+#ifdef _WIN32
+inline constexpr const char* kProtectedMarker = "QVDP1:";
+#else
 inline constexpr const char* kProtectedMarker = "QVPW1:";
+#endif
 
 bool IsProtected(const std::string& stored);
 
 // Raises platform::Error when the key cannot be created ("Unable to write to <key
 // path>") or is there but unreadable or damaged ("Failed to get data for '<key
 // path>'"; a damaged key is never replaced, so no stored secret is lost by it).
+// Windows: "Failed to set data for 'CryptProtectData'" when the system refuses.
 std::string Protect(const std::string& secret);
 
 // The secret, or nothing when `stored` is not in the protected form or cannot be

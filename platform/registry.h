@@ -10,7 +10,8 @@ namespace platform {
 //
 // Paths use backslashes. A path that starts with "\" is absolute from the root;
 // any other path is relative to the key that is open (or to the root when none is).
-// Names are byte strings: the ANSI code page on Windows, UTF-8 on POSIX.
+// Names are byte strings: the ANSI code page on Windows, UTF-8 on POSIX. On Windows
+// key and value names compare without regard to case, as the registry compares them.
 //
 // On POSIX the hive is PuTTY for Unix's saved-session directory (see
 // SessionsDirectory()); only the key "\Software\SimonTatham\PuTTY\Sessions" and its
@@ -45,7 +46,8 @@ public:
     // Names of the open key's direct subkeys, in the hive's own index order. POSIX:
     // sorted as the Windows registry enumerates (letter case ignored, then bytes).
     std::vector<std::string> GetKeyNames() const;
-    // Names of the open key's values, in their stored order.
+    // Names of the open key's values, in their stored order (the order RegEnumValue
+    // gives: creation order on Windows; Wine gives them sorted by name).
     std::vector<std::string> GetValueNames() const;
 
     // A missing value, or one without data, reads as "". A value that is not a

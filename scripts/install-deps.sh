@@ -4,7 +4,8 @@ set -eu
 
 packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
   libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev putty putty-tools python3-paramiko
-  xvfb xauth xdotool x11-utils trayer openbox"
+  xvfb xauth xdotool x11-utils trayer openbox
+  g++-mingw-w64-x86-64-posix wine wine64"
 
 missing=""
 for package in $packages; do

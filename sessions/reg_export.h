@@ -6,7 +6,11 @@
 // HKEY_CURRENT_USER\Software\SimonTatham\PuTTY\Sessions: UTF-16LE with a byte-order
 // mark, CRLF line ends, the "Windows Registry Editor Version 5.00" header, then a
 // block per key (the sessions key, then each session), each after a blank line, and
-// a blank line at the end. It stands in for regedit where there is none (POSIX).
+// a blank line at the end.
+//
+// On Windows the registry editor itself writes the file (platform/regedit.h), and
+// the result says whether this call wrote it. Elsewhere the in-process exporter
+// described below stands in for the editor.
 //
 // - Key names are PuTTY for Windows' names: the session name in Windows-1252 when it
 //   is UTF-8 that Windows-1252 can hold (else its bytes as they are), escaped with

@@ -7,8 +7,6 @@
 #include "platform/posix/file_util.h"
 
 #include <cerrno>
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -109,9 +107,6 @@ bool HoldsLineBreak(std::string_view text) {
 
 } // namespace
 
-ProfileFile::ProfileFile(std::string path)
-    : m_path(std::move(path)) {}
-
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const {
     std::string_view result;
@@ -132,29 +127,19 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
             }
         }
     }
-    if (found) {
-        if (result.size() >= 2 && (result.front() == '"' || result.front() == '\'') &&
-            result.back() == result.front()) {
-            result.remove_prefix(1);
-            result.remove_suffix(1);
-        }
-    } else {
-        // GetPrivateProfileString strips trailing blanks from the default.
+    if (!found) {
+        // GetPrivateProfileString strips trailing spaces (not tabs) from the default
+        // and then treats it as a stored value, quotes included.
         result = defaultValue;
-        while (!result.empty() && IsBlank(result.back()))
+        while (!result.empty() && result.back() == ' ')
             result.remove_suffix(1);
     }
+    if (result.size() >= 2 && (result.front() == '"' || result.front() == '\'') &&
+        result.back() == result.front()) {
+        result.remove_prefix(1);
+        result.remove_suffix(1);
+    }
     return std::string(result.substr(0, kMaxReadLength));
-}
-
-int ProfileFile::ReadInteger(const std::string& section, const std::string& key,
-                             int defaultValue) const {
-    return ParseProfileInteger(ReadString(section, key, ""), defaultValue);
-}
-
-bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
-                           bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
@@ -224,75 +209,6 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
 
     if (!posix::ReplaceFileAtomically(m_path, updated, 0666))
         ThrowUnableToWrite(m_path);
-}
-
-void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int value) {
-    WriteString(section, key, std::to_string(value));
-}
-
-void ProfileFile::WriteBool(const std::string& section, const std::string& key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
-}
-
-int ParseProfileInteger(const std::string& text, int defaultValue) {
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at]))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-
-    bool hex = false;
-    if (at < text.size() && (text[at] == '$' || text[at] == 'x' || text[at] == 'X')) {
-        hex = true;
-        at += 1;
-    } else if (at + 1 < text.size() && text[at] == '0' &&
-               (text[at + 1] == 'x' || text[at + 1] == 'X')) {
-        hex = true;
-        at += 2;
-    }
-    if (at == text.size())
-        return defaultValue; // no digits at all
-
-    if (hex) {
-        std::uint32_t pattern = 0;
-        int significant = 0;
-        for (; at < text.size(); ++at) {
-            const char c = text[at];
-            int digit;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
-            else
-                return defaultValue;
-            if (significant > 0 || digit != 0)
-                ++significant;
-            if (significant > 8)
-                return defaultValue;
-            pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
-        }
-        if (negative)
-            pattern = 0u - pattern;
-        return static_cast<int>(pattern); // two's complement: the 32-bit pattern as is
-    }
-
-    std::int64_t magnitude = 0;
-    const std::int64_t limit = negative ? std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1
-                                        : std::numeric_limits<std::int32_t>::max();
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c < '0' || c > '9')
-            return defaultValue;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit)
-            return defaultValue;
-    }
-    return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 } // namespace platform

@@ -1,4 +1,3 @@
-#include "platform/atom.h"
 #include "platform/error.h"
 #include "platform/mutex.h"
 #include "support/test_home.h"
@@ -16,40 +15,8 @@ extern char** environ;
 
 namespace {
 
-TEST(GlobalAtom, NamesShareOneCountedAtomRegardlessOfCase) {
-    const std::uint16_t atom = platform::GlobalAddAtom("Quorvel_HOTKEY");
-    EXPECT_GE(atom, 0xC000);
-    EXPECT_EQ(platform::GlobalAddAtom("QUORVEL_hotkey"), atom);
-    const std::uint16_t other = platform::GlobalAddAtom("Other");
-    EXPECT_NE(other, atom);
-
-    // Two references were taken; the name keeps its atom until both are gone.
-    platform::GlobalDeleteAtom(atom);
-    EXPECT_EQ(platform::GlobalAddAtom("Quorvel_HOTKEY"), atom);
-    platform::GlobalDeleteAtom(atom);
-    platform::GlobalDeleteAtom(atom);
-    // Freed, the number goes to the next name that asks.
-    EXPECT_EQ(platform::GlobalAddAtom("Newcomer"), atom);
-    platform::GlobalDeleteAtom(atom);
-    platform::GlobalDeleteAtom(other);
-}
-
-TEST(GlobalAtom, EmptyNameGetsNoAtom) {
-    EXPECT_EQ(platform::GlobalAddAtom(""), 0);
-}
-
-TEST(NamedMutex, SecondClaimSeesTheFirstUntilItIsReleased) {
-    testing_support::TestHome home;
-    platform::NamedMutex first = platform::NamedMutex::Claim("quorvel");
-    ASSERT_TRUE(first.owned());
-    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").alreadyExisted());
-    // Names are compared exactly: another executable name is another mutex.
-    EXPECT_TRUE(platform::NamedMutex::Claim("Quorvel").owned());
-
-    first.Release();
-    EXPECT_FALSE(first.owned());
-    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").owned());
-}
+// Atoms and the plain claim-and-release cases run on every backend: see
+// tests/platform/contract_test.cpp.
 
 TEST(NamedMutex, ClaimOfAKilledHolderIsFree) {
     testing_support::TestHome home;

@@ -1,4 +1,6 @@
-// ProfileFile: the Windows profile-file rules, atomic writes, and refused writes.
+// ProfileFile on POSIX: the file as our writer lays it out, atomic writes, modes, and
+// writes refused by the file system. The reading rules shared with Windows are in
+// contract_test.cpp.
 
 #include "platform/error.h"
 #include "platform/profile.h"
@@ -138,11 +140,6 @@ TEST_F(ProfileTest, ReadsWithTheWindowsRules) {
     EXPECT_TRUE(ini.ReadBool("S-OPTION", "Missing", true));
 }
 
-TEST_F(ProfileTest, ReadIsCutAt2047Bytes) {
-    WriteFile(path, "[P]\nLong=" + std::string(3000, 'v') + "\n");
-    EXPECT_EQ(ProfileFile(path).ReadString("P", "Long", ""), std::string(2047, 'v'));
-}
-
 TEST_F(ProfileTest, WriteChangesOnlyItsLineAndKeepsEverythingElse) {
     WriteFile(path, kFixture);
     ProfileFile ini(path);
@@ -249,19 +246,6 @@ TEST_F(ProfileTest, RefusedWriteRaisesUnableToWrite) {
         }
         EXPECT_EQ(ReadFile(c.target), before) << c.what;
     }
-}
-
-TEST_F(ProfileTest, LineBreakInValueIsRefused) {
-    WriteFile(path, "[A]\nx=1\n");
-    for (const char* value : {"a\nb", "a\rb"}) {
-        try {
-            ProfileFile(path).WriteString("A", "x", value);
-            ADD_FAILURE() << "not refused";
-        } catch (const platform::Error& error) {
-            EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
-        }
-    }
-    EXPECT_EQ(ReadFile(path), "[A]\nx=1\n");
 }
 
 } // namespace
