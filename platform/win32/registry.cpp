@@ -45,30 +45,53 @@ KeyInfo QueryInfo(HKEY key) {
     return info;
 }
 
-std::vector<std::string> SubkeyNames(HKEY key) {
+// RegEnumKeyExA and RegEnumValueA take the same first four arguments and may be
+// given nothing for the rest.
+template <typename Enumerate>
+std::vector<std::string> Names(HKEY key, DWORD count, DWORD maxLength, Enumerate enumerate) {
     std::vector<std::string> names;
-    const KeyInfo info = QueryInfo(key);
-    std::string buffer(info.maxSubkeyLength + 1, '\0');
-    for (DWORD i = 0; i < info.subkeys; ++i) {
+    std::string buffer(maxLength + 1, '\0');
+    for (DWORD i = 0; i < count; ++i) {
         DWORD length = static_cast<DWORD>(buffer.size());
-        if (RegEnumKeyExA(key, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
+        if (enumerate(key, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
             ERROR_SUCCESS)
             names.emplace_back(buffer.data(), length);
     }
     return names;
 }
 
-std::vector<std::string> ValueNames(HKEY key) {
-    std::vector<std::string> names;
+std::vector<std::string> SubkeyNames(HKEY key) {
     const KeyInfo info = QueryInfo(key);
-    std::string buffer(info.maxValueNameLength + 1, '\0');
-    for (DWORD i = 0; i < info.values; ++i) {
-        DWORD length = static_cast<DWORD>(buffer.size());
-        if (RegEnumValueA(key, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
-            ERROR_SUCCESS)
-            names.emplace_back(buffer.data(), length);
+    return Names(key, info.subkeys, info.maxSubkeyLength, RegEnumKeyExA);
+}
+
+std::vector<std::string> ValueNames(HKEY key) {
+    const KeyInfo info = QueryInfo(key);
+    return Names(key, info.values, info.maxValueNameLength, RegEnumValueA);
+}
+
+// Closes its key when it goes out of scope.
+struct OpenedKey {
+    HKEY key = nullptr;
+    ~OpenedKey() {
+        if (key)
+            RegCloseKey(key);
     }
-    return names;
+};
+
+void CopyKey(HKEY source, HKEY target, const std::string& targetPath);
+
+// Copies the key `sourceName` below `sourceParent` into the key `targetName` below
+// `targetParent`, created when missing; `targetPath` names it in errors.
+void CopySubtree(HKEY sourceParent, const std::string& sourceName, HKEY targetParent,
+                 const std::string& targetName, const std::string& targetPath) {
+    OpenedKey from, to;
+    if (RegOpenKeyExA(sourceParent, sourceName.c_str(), 0, KEY_READ, &from.key) != ERROR_SUCCESS)
+        ThrowFailedToGetData(sourceName);
+    if (RegCreateKeyExA(targetParent, targetName.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &to.key, nullptr) != ERROR_SUCCESS)
+        ThrowFailedToCreateKey(targetPath);
+    CopyKey(from.key, to.key, targetPath);
 }
 
 // Copies the values that hold data and then every subkey, recursively. The types the
@@ -91,26 +114,8 @@ void CopyKey(HKEY source, HKEY target, const std::string& targetPath) {
                            reinterpret_cast<const BYTE*>(data.data()), size) != ERROR_SUCCESS)
             ThrowFailedToSetData(name);
     }
-    for (const std::string& name : SubkeyNames(source)) {
-        HKEY from = nullptr, to = nullptr;
-        if (RegOpenKeyExA(source, name.c_str(), 0, KEY_READ, &from) != ERROR_SUCCESS)
-            ThrowFailedToGetData(name);
-        const std::string toPath = targetPath + "\\" + name;
-        if (RegCreateKeyExA(target, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &to, nullptr) != ERROR_SUCCESS) {
-            RegCloseKey(from);
-            ThrowFailedToCreateKey(toPath);
-        }
-        try {
-            CopyKey(from, to, toPath);
-        } catch (...) {
-            RegCloseKey(from);
-            RegCloseKey(to);
-            throw;
-        }
-        RegCloseKey(from);
-        RegCloseKey(to);
-    }
+    for (const std::string& name : SubkeyNames(source))
+        CopySubtree(source, name, target, name, targetPath + "\\" + name);
 }
 
 // Subkeys first, deepest first, as RegDeleteKey removes only a key without subkeys.
@@ -210,26 +215,8 @@ void Registry::WriteString(const std::string& name, const std::string& value) {
 void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
     if (!KeyExists(oldPath) || KeyExists(newPath))
         return;
-    const std::string from = Join(d->path, oldPath);
-    const std::string to = Join(d->path, newPath);
-    HKEY source = Open(from, KEY_READ);
-    if (!source)
-        return;
-    HKEY target = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, to.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &target, nullptr) != ERROR_SUCCESS) {
-        RegCloseKey(source);
-        ThrowFailedToCreateKey(newPath);
-    }
-    try {
-        CopyKey(source, target, newPath);
-    } catch (...) {
-        RegCloseKey(source);
-        RegCloseKey(target);
-        throw;
-    }
-    RegCloseKey(source);
-    RegCloseKey(target);
+    CopySubtree(HKEY_CURRENT_USER, Join(d->path, oldPath), HKEY_CURRENT_USER,
+                Join(d->path, newPath), newPath);
     if (deleteSource)
         DeleteKey(oldPath);
 }

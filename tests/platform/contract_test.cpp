@@ -81,6 +81,12 @@ const ProfileReadCase kProfileReads[] = {
      std::string(2047, 'v')},
     {"a value of 5000 bytes is cut", "[P]\nKey=" + std::string(5000, 'v') + "\nNext=w\n", "P",
      "Key", "d", std::string(2047, 'v')},
+    {"a quoted value of 3000 bytes", "[P]\nKey=\"" + std::string(3000, 'v') + "\"\n", "P", "Key",
+     "d", std::string(2047, 'v')},
+    {"text after a section's bracket", "[P] note\nKey=v\n", "P", "Key", "d", "v"},
+    {"an unclosed section header is no header", "[P\nKey=v\n", "P", "Key", "d", "d"},
+    {"a key line without '='", "[P]\nKey\n", "P", "Key", "d", "d"},
+    {"a ';' inside a value", "[P]\nKey=a ;b\n", "P", "Key", "d", "a ;b"},
     {"bytes above 0x7F stay", "[P]\nKey=caf\xE9 \xC3\xA9\n", "P", "Key", "d", "caf\xE9 \xC3\xA9"},
 };
 
