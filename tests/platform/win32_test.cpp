@@ -1,14 +1,18 @@
 // What is particular to the Windows backend, under Wine: registry value types and how
-// a move carries them, key names that ignore case, and DPAPI's stored form. WinExec is
+// a move carries them, key names that ignore case, read-only files, and DPAPI's
+// stored form. WinExec is
 // tried with PuTTY's command line in tests/launch.
 
 #include "platform/error.h"
+#include "platform/file.h"
 #include "platform/protect.h"
 #include "platform/registry.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +20,9 @@
 
 #include <dpapi.h>
 #include <wincrypt.h>
+
+// windows.h maps this name onto ReplaceFileA; here it is the platform's own.
+#undef ReplaceFile
 
 using platform::Registry;
 using testing_support::TestHome;
@@ -174,6 +181,20 @@ TEST(Win32Registry, TargetThatCannotBeCreatedRaises) {
         EXPECT_EQ(std::string(error.what()), "Failed to create key " + tooLong);
     }
     EXPECT_TRUE(registry.KeyExists(kSessionsKey + "\\a"));
+}
+
+TEST(Win32File, ReadOnlyFileIsRefusedAndNothingIsLeftBeside) {
+    TestHome home;
+    const std::string dir = home.root() + "/out";
+    const std::string path = dir + "/putty.reg";
+    testing_support::WriteFile(path, "earlier");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(platform::ReplaceFile(path, "new"));
+    EXPECT_EQ(testing_support::ReadFile(path), "earlier");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(platform::ReplaceFile(path, "new"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "no temporary file left";
 }
 
 TEST(Win32Protect, StoredFormIsDpapisBlobBehindItsOwnMarker) {

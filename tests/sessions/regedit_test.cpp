@@ -105,6 +105,14 @@ TEST(RegeditExport, SaysWhetherThisRunWroteTheFile) {
     EXPECT_TRUE(ExportSessions(path)) << "a file replaced by this run";
     EXPECT_NE(ReadFile(path).find(Utf16(u"\"HostName\"=\"changed\"")), std::string::npos);
 
+    // Relative to the current directory, as the program names it.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(home.root());
+    EXPECT_TRUE(ExportSessions("./putty.reg"));
+    std::filesystem::current_path(cwd);
+    EXPECT_NE(ReadFile(home.root() + "/putty.reg").find(Utf16(u"\"HostName\"=\"changed\"")),
+              std::string::npos);
+
     platform::Registry().DeleteKey(SessionsKey);
     WriteFile(path, "earlier");
     EXPECT_FALSE(ExportSessions(path)) << "an earlier file this run did not write";
