@@ -28,6 +28,10 @@ bool IsProtected(const std::string& stored);
 // path>") or is there but unreadable or damaged ("Failed to get data for '<key
 // path>'"; a damaged key is never replaced, so no stored secret is lost by it).
 // Windows: "Failed to set data for 'CryptProtectData'" when the system refuses.
+// POSIX: a key file that is not a regular file of the user's own with no access for
+// group or others (a symbolic link included) is never used: both calls raise
+// "Refused the key file <path>: it must be a file of your own that no one else can
+// read or write (chmod 600)".
 std::string Protect(const std::string& secret);
 
 // The secret, or nothing when `stored` is not in the protected form or cannot be

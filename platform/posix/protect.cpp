@@ -56,14 +56,31 @@ std::string KeyPath() {
     return KeyDirectory() + "/key";
 }
 
-enum class KeyState { Loaded, Missing, Damaged };
+enum class KeyState { Loaded, Missing, Damaged, Exposed };
+
+[[noreturn]] void ThrowKeyRefused() {
+    throw Error("Refused the key file " + KeyPath() +
+                ": it must be a file of your own that no one else can read or write (chmod 600)");
+}
 
 // Reads the key into `key` (crypto_secretbox_KEYBYTES bytes), straight into its
-// final buffer so that no copy of it is left behind.
+// final buffer so that no copy of it is left behind. A key that others could have read
+// or planted (a symbolic link, a file of another user's, one open to the group or the
+// world, something other than a file) is Exposed and never read.
 KeyState LoadKey(std::string& key) {
-    const int fd = open(KeyPath().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? KeyState::Missing : KeyState::Damaged;
+    // O_NONBLOCK: a FIFO in the key's place must not hang the open.
+    const int fd = open(KeyPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return KeyState::Missing;
+        return errno == ELOOP ? KeyState::Exposed : KeyState::Damaged;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 077) != 0) {
+        close(fd);
+        return KeyState::Exposed;
+    }
     key.assign(crypto_secretbox_KEYBYTES + 1, '\0');
     std::size_t got = 0;
     while (got < key.size()) {
@@ -93,6 +110,8 @@ std::string LoadOrCreateKey() {
         return key;
     case KeyState::Damaged:
         ThrowFailedToGetData(KeyPath());
+    case KeyState::Exposed:
+        ThrowKeyRefused();
     case KeyState::Missing:
         break;
     }
@@ -111,9 +130,17 @@ std::string LoadOrCreateKey() {
     if (!CreateFileExclusively(KeyPath(), fresh, 0600) && errno != EEXIST)
         ThrowUnableToWrite(KeyPath());
 
-    // Read back what is now in place: ours, or the one that won a race.
-    if (LoadKey(key) != KeyState::Loaded)
+    // Read back what is now in place: ours, or the one that won a race (or a link
+    // planted in its place, which the rename never replaces and the read refuses).
+    switch (LoadKey(key)) {
+    case KeyState::Loaded:
+        break;
+    case KeyState::Exposed:
+        ThrowKeyRefused();
+    case KeyState::Missing:
+    case KeyState::Damaged:
         ThrowFailedToGetData(KeyPath());
+    }
     return key;
 }
 
@@ -160,8 +187,15 @@ std::optional<std::string> Unprotect(const std::string& stored) {
 
     // Never create a key here: without the old key no stored secret can be recovered.
     std::string key;
-    if (LoadKey(key) != KeyState::Loaded)
+    switch (LoadKey(key)) {
+    case KeyState::Loaded:
+        break;
+    case KeyState::Exposed:
+        ThrowKeyRefused();
+    case KeyState::Missing:
+    case KeyState::Damaged:
         return std::nullopt;
+    }
     Wiped wipeKey(key);
 
     const unsigned char* nonce = box.data();

@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using platform::IsProtected;
@@ -27,6 +30,13 @@ protected:
     TestHome home;
     std::string keyDir = home.root() + "/config/quorvel";
     std::string keyFile = keyDir + "/key";
+
+    // A key as the program itself would keep it: the user's own, mode 0600.
+    void PlantKey(const std::string& key) {
+        WriteFile(keyFile, key);
+        std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_write);
+    }
 };
 
 TEST_F(ProtectTest, RoundTripAndKeyFile) {
@@ -89,18 +99,18 @@ TEST_F(ProtectTest, LostOrReplacedKeyGivesNothingAndCreatesNoKey) {
     EXPECT_EQ(Unprotect(stored), std::nullopt);
     EXPECT_FALSE(PathExists(keyFile)) << "Unprotect must not create a key";
 
-    WriteFile(keyFile, std::string(32, '\x42'));
+    PlantKey(std::string(32, '\x42'));
     EXPECT_EQ(Unprotect(stored), std::nullopt);
 }
 
 TEST_F(ProtectTest, ExistingKeyIsNeverReplaced) {
     const std::string key(32, '\x07');
-    WriteFile(keyFile, key);
+    PlantKey(key);
     const std::string stored = Protect("secret");
     EXPECT_EQ(ReadFile(keyFile), key);
     EXPECT_EQ(Unprotect(stored), "secret");
 
-    WriteFile(keyFile, "short"); // damaged: Protect refuses rather than replace it
+    PlantKey("short"); // damaged: Protect refuses rather than replace it
     EXPECT_THROW(Protect("secret"), platform::Error);
     EXPECT_EQ(ReadFile(keyFile), "short");
 }
@@ -114,6 +124,82 @@ TEST_F(ProtectTest, ConcurrentFirstUseAgreesOnOneKey) {
         thread.join();
     for (std::size_t i = 0; i < stored.size(); ++i)
         EXPECT_EQ(Unprotect(stored[i]), "pw" + std::to_string(i));
+}
+
+// What Protect and Unprotect raise, or "" when they raise nothing.
+std::string RaisedBy(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::Error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST_F(ProtectTest, KeyOthersCouldReachIsRefusedAndLeftAlone) {
+    const std::string stored = Protect("secret");
+    const std::string key = ReadFile(keyFile);
+    const std::string elsewhere = home.root() + "/elsewhere";
+    const std::string refused = "Refused the key file " + keyFile +
+                                ": it must be a file of your own that no one else can read or "
+                                "write (chmod 600)";
+    struct Case {
+        const char* what;
+        std::function<bool()> plant; // false: not possible for this user
+    };
+    const Case cases[] = {
+        {"readable by all", [&] { return chmod(keyFile.c_str(), 0644) == 0; }},
+        {"readable by the group", [&] { return chmod(keyFile.c_str(), 0640) == 0; }},
+        {"writable by all", [&] { return chmod(keyFile.c_str(), 0602) == 0; }},
+        {"another user's",
+         [&] { return geteuid() == 0 && chown(keyFile.c_str(), 65534, 65534) == 0; }},
+        {"a link to a private copy",
+         [&] {
+             WriteFile(elsewhere, key);
+             chmod(elsewhere.c_str(), 0600);
+             return unlink(keyFile.c_str()) == 0 &&
+                    symlink(elsewhere.c_str(), keyFile.c_str()) == 0;
+         }},
+        {"a FIFO",
+         [&] { return unlink(keyFile.c_str()) == 0 && mkfifo(keyFile.c_str(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        if (!c.plant())
+            continue;
+        struct stat before {};
+        ASSERT_EQ(lstat(keyFile.c_str(), &before), 0) << c.what;
+        EXPECT_EQ(RaisedBy([] { Protect("other"); }), refused) << c.what;
+        EXPECT_EQ(RaisedBy([&] { Unprotect(stored); }), refused) << c.what;
+        struct stat after {};
+        ASSERT_EQ(lstat(keyFile.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": the key was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(ReadFile(keyFile), key) << c.what;
+        }
+        std::filesystem::remove(keyFile);
+        PlantKey(key);
+        ASSERT_EQ(Unprotect(stored), "secret") << c.what;
+    }
+}
+
+TEST_F(ProtectTest, LinkPlantedBeforeFirstUseIsNotFollowed) {
+    const std::string victim = home.root() + "/victim";
+    std::filesystem::create_directories(keyDir);
+    ASSERT_EQ(symlink(victim.c_str(), keyFile.c_str()), 0);
+    EXPECT_NE(RaisedBy([] { Protect("secret"); }).find("Refused the key file " + keyFile),
+              std::string::npos);
+    EXPECT_FALSE(PathExists(victim)) << "the key was written through the link";
+    EXPECT_TRUE(std::filesystem::is_symlink(keyFile));
+}
+
+TEST_F(ProtectTest, NewKeyIsPrivateWhateverTheUmask) {
+    const mode_t previous = umask(0);
+    const std::string stored = Protect("secret");
+    umask(previous);
+    EXPECT_EQ(ModeOf(keyDir), 0700u);
+    EXPECT_EQ(ModeOf(keyFile), 0600u);
+    EXPECT_EQ(Unprotect(stored), "secret");
 }
 
 TEST_F(ProtectTest, KeyThatCannotBeCreatedRaises) {
