@@ -1,6 +1,8 @@
 #include "platform/ui/prior_instance.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 namespace platform::ui {
@@ -25,7 +27,11 @@ PriorInstanceServer::PriorInstanceServer(QWidget* mainWindow, QObject* parent)
 
 bool PriorInstanceServer::Listen(const QString& socketPath) {
     // A copy that crashed leaves its socket file behind, and listen would refuse
-    // the path; the caller's claim proves no live copy is answering there.
+    // the path; the caller's claim proves no live copy is answering there. Whatever
+    // else stands there goes too, and a symbolic link only as a link: removeServer
+    // alone would keep a dangling one (its check for the file follows the link).
+    if (QFileInfo(socketPath).isSymLink())
+        QFile::remove(socketPath);
     QLocalServer::removeServer(socketPath);
     return m_server.listen(socketPath);
 }

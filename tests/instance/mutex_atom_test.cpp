@@ -65,6 +65,34 @@ TEST(NamedMutex, ClaimThatCannotBeTriedRaises) {
     EXPECT_THROW(platform::NamedMutex::Claim("quorvel"), platform::Error);
 }
 
+TEST(NamedMutex, LinkPlantedAsTheLockFileIsNotFollowed) {
+    testing_support::TestHome home;
+    const std::string lock = platform::InstanceDirectory() + "/quorvel.lock";
+    const std::string victim = home.root() + "/victim";
+    const std::string missing = home.root() + "/missing";
+    testing_support::WriteFile(victim, "keep");
+    struct stat before {};
+    ASSERT_EQ(stat(victim.c_str(), &before), 0);
+    for (const std::string& target : {victim, missing}) {
+        ASSERT_EQ(symlink(target.c_str(), lock.c_str()), 0);
+        try {
+            platform::NamedMutex::Claim("quorvel");
+            ADD_FAILURE() << "claimed through a link to " << target;
+        } catch (const platform::Error& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to open " + lock);
+        }
+        struct stat info {};
+        ASSERT_EQ(lstat(lock.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        unlink(lock.c_str());
+    }
+    EXPECT_EQ(testing_support::ReadFile(victim), "keep");
+    struct stat after {};
+    ASSERT_EQ(stat(victim.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_NE(access(missing.c_str(), F_OK), 0) << "a file was created at the link's target";
+}
+
 TEST(InstanceDirectory, FallsBackToAPrivateDirectoryUnderTmp) {
     testing_support::TestHome home;
     unsetenv("XDG_RUNTIME_DIR");

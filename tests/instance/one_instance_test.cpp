@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +102,27 @@ private slots:
                      QStringLiteral("OneInstance component duplicated in frm_Main"));
         }
         QCOMPARE(owner.findChildren<TOneInstance*>().size(), 1);
+    }
+
+    void linkPlantedAsTheSocketIsRemovedNotFollowed() {
+        const std::string socket = OwnSocketPath().toStdString();
+        const std::string victim = platform::InstanceDirectory() + "/victim";
+        const std::string missing = platform::InstanceDirectory() + "/missing";
+        testing_support::WriteFile(victim, "keep");
+        for (const std::string& target : {victim, missing}) {
+            QCOMPARE(symlink(target.c_str(), socket.c_str()), 0);
+            {
+                QWidget window;
+                platform::ui::PriorInstanceServer server(&window, nullptr);
+                QVERIFY(server.Listen(QString::fromStdString(socket)));
+                struct stat info {};
+                QCOMPARE(lstat(socket.c_str(), &info), 0);
+                QVERIFY(S_ISSOCK(info.st_mode));
+            }
+            QCOMPARE(testing_support::ReadFile(victim), std::string("keep"));
+            QVERIFY(access(missing.c_str(), F_OK) != 0);
+            QVERIFY(access(socket.c_str(), F_OK) != 0);
+        }
     }
 
     void laterCopyGivesWay_data() {
