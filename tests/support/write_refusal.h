@@ -1,14 +1,17 @@
 #pragma once
 
-// Places that refuse a write, for root and ordinary users alike. Root ignores
-// permission bits, so for root a read-only file or directory is made immutable
-// (FS_IMMUTABLE_FL) instead; where even that is not possible the case is skipped.
+// Places that refuse a write (or a read), for root and ordinary users alike. Root
+// ignores permission bits, so for root a read-only file or directory is made immutable
+// (FS_IMMUTABLE_FL) instead, and an unreadable one costs root its capabilities to read
+// past modes; where even that is not possible the case is skipped.
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform_tests {
@@ -64,6 +67,48 @@ private:
     mode_t m_mode = 0;
     bool m_active = false;
     bool m_immutable = false;
+};
+
+// Makes `path` unreadable (mode 000) for the calling thread for the life of the object.
+// Root reads past any mode, so for root this thread also lays down, for that time, the
+// two capabilities that let it (they stay permitted, and come back at the end).
+class Unreadable {
+public:
+    explicit Unreadable(std::string path)
+        : m_path(std::move(path)) {
+        struct stat st {};
+        if (stat(m_path.c_str(), &st) != 0)
+            return;
+        m_mode = st.st_mode & 07777;
+        m_active = chmod(m_path.c_str(), 0) == 0;
+        if (m_active && geteuid() == 0)
+            m_active = m_droppedCaps = SetDacCaps(false);
+    }
+    ~Unreadable() {
+        if (m_droppedCaps)
+            SetDacCaps(true);
+        chmod(m_path.c_str(), m_mode);
+    }
+    Unreadable(const Unreadable&) = delete;
+    Unreadable& operator=(const Unreadable&) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    static bool SetDacCaps(bool on) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return false;
+        const __u32 dac = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        data[0].effective = on ? (data[0].effective | dac) : (data[0].effective & ~dac);
+        return syscall(SYS_capset, &header, data) == 0;
+    }
+
+    std::string m_path;
+    mode_t m_mode = 0;
+    bool m_active = false;
+    bool m_droppedCaps = false;
 };
 
 inline mode_t ModeOf(const std::string& path) {
