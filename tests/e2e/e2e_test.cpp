@@ -3,6 +3,7 @@
 // with trayer as the tray, a few saved sessions, and nothing but xdotool's keyboard and
 // mouse to drive it.
 
+#include "platform/protect.h"
 #include "support/spawn.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -141,7 +143,17 @@ protected:
             }
     }
 
-    void StartQuorvel() { m_quorvel = Start({appDir + "/quorvel"}); }
+    void StartQuorvel(SpawnOutput output = {}) {
+        m_quorvel = testing_support::Spawn({appDir + "/quorvel"}, output);
+    }
+
+    pid_t QuorvelPid() const { return m_quorvel; }
+
+    // Ends the program as the session manager would; its exit status, or nothing.
+    std::optional<int> StopQuorvel() {
+        kill(m_quorvel, SIGTERM);
+        return WaitForExit(10);
+    }
 
     // Waits for the program to end by itself; its exit status, or nothing.
     std::optional<int> WaitForExit(double seconds) {
@@ -199,6 +211,81 @@ private:
     pid_t m_trayer = -1;
     pid_t m_quorvel = -1;
 };
+
+// What /proc/<pid>/<what> holds ("cmdline", "environ"): NUL-separated strings.
+std::string ProcFile(pid_t pid, const char* what) {
+    return ReadFile("/proc/" + std::to_string(pid) + "/" + what);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(EndToEnd, StoredPasswordReachesOnlyPuttysPipe) {
+    const std::string password = "Qv7-Secret-Zebra!93#kq";
+    // Stored as the login dialog stores it, under the key of this home.
+    WriteFile(home.sessionsDir() + "/web",
+              "HostName=127.0.0.1\nUserName=alice\nUserPW=" + platform::Protect(password) + "\n");
+    WriteFile(settingsPath, std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
+                                "\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=0\n");
+    const std::string holdPath = home.root() + "/putty.pid";
+    setenv("QUORVEL_RECORD_HOLD", holdPath.c_str(), 1);
+    const std::string outPath = home.root() + "/quorvel.out";
+    const std::string errPath = home.root() + "/quorvel.err";
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_TRUE(out >= 0 && err >= 0);
+    StartQuorvel({.stdoutFd = out, .stderrFd = err});
+    close(out);
+    close(err);
+    unsetenv("QUORVEL_RECORD_HOLD");
+
+    // Open the one session from the list: Auto-Login starts PuTTY with the stored login.
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleMainWindows()).empty(); }))
+        << "the main window did not come up";
+    const Geometry start = WindowGeometry(windows.front());
+    Do({"mousemove", std::to_string(start.x + 40), std::to_string(start.y + 60)});
+    Do({"click", "1"});
+    Do({"key", "Home", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return !Lines(ReadFile(holdPath)).empty(); }))
+        << "the session did not start PuTTY";
+    const pid_t putty = std::stoi(Lines(ReadFile(holdPath)).front());
+
+    // PuTTY got the password, through the pipe it reads as -pwfile.
+    const std::string recorded = ReadFile(record);
+    EXPECT_EQ(Occurrences(recorded, password), 1u) << recorded;
+    EXPECT_NE(recorded.find("\npwfile:" + password + "\n"), std::string::npos) << recorded;
+    const std::string cmdline = ProcFile(putty, "cmdline");
+    EXPECT_NE(cmdline.find(std::string("-pwfile\0/dev/fd/", 15)), std::string::npos) << cmdline;
+    const std::string fd = fs::read_symlink("/proc/" + std::to_string(putty) + "/fd/3").string();
+    EXPECT_TRUE(fd.starts_with("pipe:")) << fd;
+
+    // Nowhere else: not in either process's arguments or environment ...
+    for (const pid_t pid : {putty, QuorvelPid()})
+        for (const char* what : {"cmdline", "environ"})
+            EXPECT_EQ(ProcFile(pid, what).find(password), std::string::npos) << what;
+    kill(-putty, SIGKILL); // its session: the shell and its sleep
+    const std::optional<int> status = StopQuorvel();
+    ASSERT_TRUE(status.has_value()) << "the program did not end on SIGTERM";
+
+    // ... nor in what the program printed, nor in any file of the home but the record.
+    for (const std::string& path : {outPath, errPath})
+        EXPECT_EQ(ReadFile(path).find(password), std::string::npos) << path;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(home.root())) {
+        if (!entry.is_regular_file() || entry.path() == record)
+            continue;
+        ++files;
+        EXPECT_EQ(ReadFile(entry.path().string()).find(password), std::string::npos)
+            << entry.path();
+    }
+    // The key, the session, the settings and the two outputs at least were looked at.
+    EXPECT_GE(files, 5);
+}
 
 TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
     // Sessions as PuTTY for Unix saves them, with a stored login each so that opening one

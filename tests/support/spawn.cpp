@@ -19,7 +19,9 @@ pid_t Spawn(const std::vector<std::string>& args, SpawnOutput output) {
         posix_spawn_file_actions_adddup2(&actions, output.stdoutFd, 1);
     else if (output.quiet)
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (output.quiet)
+    if (output.stderrFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output.stderrFd, 2);
+    else if (output.quiet)
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);

@@ -9,7 +9,8 @@ namespace testing_support {
 // Where a started program's standard output and error go.
 struct SpawnOutput {
     int stdoutFd = -1;  // -1: the caller's own
-    bool quiet = false; // standard output (unless stdoutFd is given) and error to /dev/null
+    int stderrFd = -1;  // -1: the caller's own
+    bool quiet = false; // standard output and error (unless given above) to /dev/null
 };
 
 // Starts args[0] (looked up on PATH) with the caller's environment, without waiting for

@@ -29,7 +29,9 @@ std::string ReadFile(const std::string& path);
 
 // The recording stand-in for putty. Each run appends one block to the file named by
 // $QUORVEL_RECORD: "run", then "arg:<argument>" per argument, with "pwfile:<line>" after
-// the path given to -pwfile (its first line as read), then "end".
+// the path given to -pwfile (its first line as read), then "end". With
+// $QUORVEL_RECORD_HOLD naming a file, it then writes its process number there and runs
+// until it is killed.
 inline constexpr const char* kPuttyRecorder = QUORVEL_PUTTY_RECORDER;
 
 // Waits up to `seconds` for `path` to hold `count` complete runs; returns its text.
