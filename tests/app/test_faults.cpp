@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 
+#include "platform/protect.h"
 #include "support/full_disk.h"
 #include "support/write_refusal.h"
 
@@ -222,6 +223,46 @@ private slots:
         QCOMPARE(ReadFile(dir + "/web"), content);
         QCOMPARE(app.SettledLaunchCount(0), 0);
         dialog.btn_Cancel->click();
+    }
+
+    void keyFileOthersCanReadIsRefusedWithAMessage() {
+        AppFixture app;
+        const std::string stored = platform::Protect("s3cret");
+        WriteFile(app.home.sessionsDir() + "/web",
+                  "HostName=h\nUserName=root\nUserPW=" + stored + "\n");
+        WriteFile(app.home.sessionsDir() + "/plain", "HostName=p\n");
+        const std::string key = app.home.root() + "/config/quorvel/key";
+        QCOMPARE(chmod(key.c_str(), 0644), 0);
+        const QString refused =
+            QString("Refused the key file %1: it must be a file of your own that no one else "
+                    "can read or write (chmod 600)")
+                .arg(QString::fromStdString(key));
+        app.Start();
+
+        // Opening a session with a stored password, with Auto-Login and without.
+        for (const bool autoLogin : {true, false}) {
+            app.mainWindow->pm_AutoLogin->setChecked(autoLogin);
+            QString said;
+            AnswerMessageBox("OK", &said);
+            RunAsUserAction([&] { app.mainWindow->OpenSession("web"); });
+            QCOMPARE(said, refused);
+            QVERIFY(!app.loginDialog->isVisible());
+        }
+        // Storing a new password for a session that has none.
+        app.mainWindow->OpenSession("plain");
+        QVERIFY(app.loginDialog->isVisible());
+        app.loginDialog->edt_UserPW->setText("n3w");
+        app.loginDialog->cb_SavePW->setChecked(true);
+        QString said;
+        AnswerMessageBox("OK", &said);
+        QTest::mouseClick(app.loginDialog->btn_Open, Qt::LeftButton);
+        QCOMPARE(said, refused);
+        app.loginDialog->btn_Cancel->click();
+        QCOMPARE(app.SessionFile("plain"), std::string("HostName=p\n"));
+
+        QCOMPARE(app.SettledLaunchCount(0), 0);
+        QVERIFY(app.SessionFile("web").find("UserPW=" + stored + "\n") != std::string::npos);
+        QCOMPARE(platform_tests::ModeOf(key), mode_t(0644));
     }
 
     void puttyPathThatNamesNoProgram_data() {
