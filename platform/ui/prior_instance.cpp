@@ -27,9 +27,9 @@ PriorInstanceServer::PriorInstanceServer(QWidget* mainWindow, QObject* parent)
 
 bool PriorInstanceServer::Listen(const QString& socketPath) {
     // A copy that crashed leaves its socket file behind, and listen would refuse
-    // the path; the caller's claim proves no live copy is answering there. Whatever
-    // else stands there goes too, and a symbolic link only as a link: removeServer
-    // alone would keep a dangling one (its check for the file follows the link).
+    // the path; the caller's claim proves no live copy is answering there. A
+    // symbolic link there goes as a link: removeServer alone would keep a dangling
+    // one (its check for the file follows the link), and listen would refuse it.
     if (QFileInfo(socketPath).isSymLink())
         QFile::remove(socketPath);
     QLocalServer::removeServer(socketPath);

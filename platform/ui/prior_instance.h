@@ -22,9 +22,10 @@ public:
     PriorInstanceServer(QWidget* mainWindow, QObject* parent);
 
     // Starts answering at `socketPath`. Any socket file or symbolic link already
-    // there is removed first (a link as a link, never what it points at), so call this only while
-    // holding the claim that makes this copy the first. Returns whether the server listens. The
-    // socket file is removed again when the server is destroyed.
+    // there is removed first (a link as a link, never what it points at), so call
+    // this only while holding the claim that makes this copy the first. Returns
+    // whether the server listens. The socket file is removed again when the server
+    // is destroyed.
     bool Listen(const QString& socketPath);
 
 private:
