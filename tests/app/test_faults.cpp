@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -98,6 +99,8 @@ private slots:
         WriteFile(dir + "/many", many + "UserName=last\n");
         fs::create_directory(dir + "/adirectory");
         fs::create_symlink(dir + "/nowhere", dir + "/dangling");
+        // Opened for reading, a FIFO would wait for a writer for ever.
+        QCOMPARE(mkfifo((dir + "/fifo").c_str(), 0600), 0);
         const auto before = Snapshot(dir);
 
         app.Start();
