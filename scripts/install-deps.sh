@@ -5,7 +5,7 @@ set -eu
 packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
   libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev putty putty-tools python3-paramiko
   xvfb xauth xdotool x11-utils trayer openbox
-  g++-mingw-w64-x86-64-posix wine wine64"
+  g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do

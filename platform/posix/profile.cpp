@@ -105,6 +105,15 @@ bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// Ends an unterminated last line of `text` before more lines go after it. A lone CR
+// there already ends the line's text, so it only needs its LF: another CR would
+// become part of that line's value.
+void EndLastLine(std::string& text, std::string_view eol) {
+    if (text.empty() || text.back() == '\n')
+        return;
+    text.append(text.back() == '\r' ? "\n" : eol);
+}
+
 } // namespace
 
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
@@ -185,8 +194,7 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         } else {
             const Line& after = lines[lastFilled];
             updated = content.substr(0, after.next);
-            if (after.next == after.end) // the file's last line had no terminator
-                updated.append(eol);
+            EndLastLine(updated, eol);
             updated.append(keyName);
             updated += '=';
             updated += value;
@@ -195,8 +203,7 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         }
     } else {
         updated = content;
-        if (!updated.empty() && updated.back() != '\n')
-            updated.append(eol);
+        EndLastLine(updated, eol);
         updated += '[';
         updated.append(sectionName);
         updated += ']';

@@ -176,6 +176,12 @@ std::optional<std::string> Unprotect(const std::string& stored) {
         return std::nullopt;
 
     const std::string_view text = std::string_view(stored).substr(kMarker.size());
+    // libsodium 1.0.18 decodes every byte above 0x7F as the digit "/", so a value
+    // damaged there could still open: only the base64 alphabet is the protected form.
+    if (text.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") !=
+        std::string_view::npos)
+        return std::nullopt;
     std::vector<unsigned char> box(text.size() / 4 * 3 + 3);
     std::size_t boxLength = 0;
     const char* end = nullptr;

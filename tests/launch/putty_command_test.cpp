@@ -1,11 +1,15 @@
 #include "launch/putty_command.h"
 
+#include "support/windows_command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
+using testing_support::ParseWindowsArgument;
+using testing_support::SplitWindowsCommandLine;
 
 namespace {
 
@@ -204,38 +208,6 @@ TEST(BuildPuttyCommand, PasswordNeverInThePosixArguments) {
     EXPECT_EQ(command.secret, "hunter2");
 }
 
-// Splits one command-line argument by the rules of the Microsoft C runtime (and of
-// PuTTY's split_into_argv), so the quoting can be checked from the other side.
-std::string ParseWindowsArgument(const std::string& text, std::size_t* consumed) {
-    std::string out;
-    bool quoted = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t backslashes = 0;
-        while (i < text.size() && text[i] == '\\') {
-            ++backslashes;
-            ++i;
-        }
-        if (i < text.size() && text[i] == '"') {
-            out.append(backslashes / 2, '\\');
-            if (backslashes % 2)
-                out += '"';
-            else
-                quoted = !quoted;
-            ++i;
-            continue;
-        }
-        out.append(backslashes, '\\');
-        if (i == text.size())
-            break;
-        if (!quoted && (text[i] == ' ' || text[i] == '\t'))
-            break;
-        out += text[i++];
-    }
-    *consumed = i;
-    return out;
-}
-
 struct QuoteCase {
     std::string value;
     std::string quoted;
@@ -269,18 +241,10 @@ TEST(QuoteWindowsArgument, QuotesByTheWindowsRules) {
 TEST(QuoteWindowsArgument, EveryArgumentOfTheCommandLineComesBackWhole) {
     const auto command = BuildPuttyCommand("C:\\Program Files\\PuTTY\\putty.exe", "it's \"x\"\\",
                                            "do\\\"main\\\\user\\", "p w\\\"\\", false, "ssh");
-    // The program name is read up to the next quote; the rest by the argument rules.
-    const std::string& line = command.commandLine;
-    ASSERT_EQ(line.rfind("\"C:\\Program Files\\PuTTY\\putty.exe\" ", 0), 0u);
-    std::vector<std::string> args;
-    std::size_t at = line.find("\" ") + 2;
-    while (at < line.size()) {
-        std::size_t consumed = 0;
-        args.push_back(ParseWindowsArgument(line.substr(at), &consumed));
-        at += consumed + 1;
-    }
-    EXPECT_EQ(args, (std::vector<std::string>{"-load", "it's \"x\"\\", "-l", "do\\\"main\\\\user\\",
-                                              "-pw", "p w\\\"\\"}));
+    const auto args = SplitWindowsCommandLine(command.commandLine);
+    EXPECT_EQ(args, (std::vector<std::string>{"C:\\Program Files\\PuTTY\\putty.exe", "-load",
+                                              "it's \"x\"\\", "-l", "do\\\"main\\\\user\\", "-pw",
+                                              "p w\\\"\\"}));
 }
 
 struct SplitCase {

@@ -193,6 +193,23 @@ TEST_F(ProfileTest, CrlfFileStaysCrlfAndLastLineGetsTerminated) {
     EXPECT_EQ(ReadFile(path), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\nw=4\r\n");
 }
 
+// A file cut off between the CR and the LF of its last line: the new line goes after
+// that line, which keeps its value, in the section's place and as a new section.
+TEST_F(ProfileTest, LastLineEndingInALoneCrIsCompletedNotExtended) {
+    const struct {
+        const char* section;
+        const char* eol;
+    } cases[] = {{"A", "\n"}, {"A", "\r\n"}, {"B", "\n"}, {"B", "\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + (c.eol[0] == '\r' ? " crlf" : " lf"));
+        WriteFile(path, std::string("[A]") + c.eol + "x=1\r");
+        ProfileFile ini(path);
+        ini.WriteString(c.section, "k", "v");
+        EXPECT_EQ(ini.ReadString(c.section, "k", "none"), "v");
+        EXPECT_EQ(ini.ReadString("A", "x", "none"), "1");
+    }
+}
+
 TEST_F(ProfileTest, WriteIsAtomicAndKeepsTheMode) {
     WriteFile(path, "[A]\nx=1\n");
     chmod(path.c_str(), 0640);

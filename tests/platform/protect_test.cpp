@@ -89,6 +89,18 @@ TEST_F(ProtectTest, PlainOrDamagedValuesGiveNothing) {
     };
     for (const auto& stored : cases)
         EXPECT_EQ(Unprotect(stored), std::nullopt) << stored;
+    // libsodium 1.0.18 decodes every byte above 0x7F as the digit "/": in place of a "/"
+    // of a good value, any of them gives the very same box.
+    std::string withSlash = good;
+    for (int attempt = 0; attempt < 200 && withSlash.find('/') == std::string::npos; ++attempt)
+        withSlash = Protect("secret");
+    const std::size_t slash = withSlash.find('/');
+    ASSERT_NE(slash, std::string::npos);
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        std::string damaged = withSlash;
+        damaged[slash] = static_cast<char>(byte);
+        EXPECT_EQ(Unprotect(damaged), std::nullopt) << byte;
+    }
     EXPECT_FALSE(IsProtected("secret"));
     EXPECT_FALSE(IsProtected("QVPW1"));
 }
