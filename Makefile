@@ -3,8 +3,10 @@ BUILD ?= build
 TEST_BUILD ?= build-tests
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-windows bench deps build
+.PHONY: run test test-windows bench deps build fuzz fuzz-build
 
 deps:
 	./scripts/install-deps.sh
@@ -16,10 +18,11 @@ build: deps
 run: build
 	./scripts/run.sh
 
-test: deps
+test: deps fuzz-build
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BUILD_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300
+	cd $(FUZZ_BUILD) && ctest --output-on-failure --timeout 300
 	$(MAKE) test-windows
 
 # The Qt-free layer cross-compiled for Windows and tested under Wine, where both are here.
@@ -37,3 +40,13 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	./bench/run.sh build-bench
+
+# The fuzz targets (clang, sanitizers) in a tree of their own; `make test` runs each
+# over its seed corpus, `make fuzz` runs each for FUZZ_SECONDS.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DQUORVEL_BUILD_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
