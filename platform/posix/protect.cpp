@@ -56,7 +56,7 @@ std::string KeyPath() {
     return KeyDirectory() + "/key";
 }
 
-enum class KeyState { Loaded, Missing, Damaged, Exposed };
+enum class KeyState { Loaded, Missing, Damaged };
 
 [[noreturn]] void ThrowKeyRefused() {
     throw Error("Refused the key file " + KeyPath() +
@@ -66,20 +66,23 @@ enum class KeyState { Loaded, Missing, Damaged, Exposed };
 // Reads the key into `key` (crypto_secretbox_KEYBYTES bytes), straight into its
 // final buffer so that no copy of it is left behind. A key that others could have read
 // or planted (a symbolic link, a file of another user's, one open to the group or the
-// world, something other than a file) is Exposed and never read.
+// world, something other than a file) is never read: it raises the refusal, which
+// every caller would.
 KeyState LoadKey(std::string& key) {
     // O_NONBLOCK: a FIFO in the key's place must not hang the open.
     const int fd = open(KeyPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return KeyState::Missing;
-        return errno == ELOOP ? KeyState::Exposed : KeyState::Damaged;
+        if (errno == ELOOP)
+            ThrowKeyRefused();
+        return KeyState::Damaged;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
         (st.st_mode & 077) != 0) {
         close(fd);
-        return KeyState::Exposed;
+        ThrowKeyRefused();
     }
     key.assign(crypto_secretbox_KEYBYTES + 1, '\0');
     std::size_t got = 0;
@@ -110,8 +113,6 @@ std::string LoadOrCreateKey() {
         return key;
     case KeyState::Damaged:
         ThrowFailedToGetData(KeyPath());
-    case KeyState::Exposed:
-        ThrowKeyRefused();
     case KeyState::Missing:
         break;
     }
@@ -132,15 +133,8 @@ std::string LoadOrCreateKey() {
 
     // Read back what is now in place: ours, or the one that won a race (or a link
     // planted in its place, which the rename never replaces and the read refuses).
-    switch (LoadKey(key)) {
-    case KeyState::Loaded:
-        break;
-    case KeyState::Exposed:
-        ThrowKeyRefused();
-    case KeyState::Missing:
-    case KeyState::Damaged:
+    if (LoadKey(key) != KeyState::Loaded)
         ThrowFailedToGetData(KeyPath());
-    }
     return key;
 }
 
@@ -193,15 +187,8 @@ std::optional<std::string> Unprotect(const std::string& stored) {
 
     // Never create a key here: without the old key no stored secret can be recovered.
     std::string key;
-    switch (LoadKey(key)) {
-    case KeyState::Loaded:
-        break;
-    case KeyState::Exposed:
-        ThrowKeyRefused();
-    case KeyState::Missing:
-    case KeyState::Damaged:
+    if (LoadKey(key) != KeyState::Loaded)
         return std::nullopt;
-    }
     Wiped wipeKey(key);
 
     const unsigned char* nonce = box.data();
