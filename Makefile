@@ -6,12 +6,15 @@ JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-windows bench deps build fuzz fuzz-build
+.PHONY: run test test-windows bench deps run-deps build fuzz fuzz-build
 
 deps:
 	./scripts/install-deps.sh
 
-build: deps
+run-deps:
+	./scripts/install-deps.sh run
+
+build: run-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 

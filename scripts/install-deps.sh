@@ -1,11 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages Quorvel needs to build, run and test, when missing.
+# Installs the Debian packages Quorvel needs, when missing: with the argument "run" only
+# what building and running it takes, otherwise also what its tests and benchmarks take.
 set -eu
 
 packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
-  libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev putty putty-tools python3-paramiko
-  xvfb xauth xdotool x11-utils trayer openbox
-  g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev"
+  libx11-dev libxcb1-dev putty xvfb xauth"
+if [ "${1:-}" != run ]; then
+    packages="$packages libgtest-dev libbenchmark-dev putty-tools python3-paramiko
+      xdotool x11-utils trayer openbox
+      g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev"
+fi
 
 missing=""
 for package in $packages; do
