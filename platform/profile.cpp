@@ -3,8 +3,11 @@
 
 #include "platform/profile.h"
 
+#include "platform/error.h"
+
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace platform {
 
@@ -14,10 +17,23 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string path)
     : m_path(std::move(path)) {}
+
+// A line break would end the line early and the rest would read as another key; an '='
+// in the key would read back as part of the value; a blank key names no key at all.
+void ProfileFile::RefuseWhatLinesCannotHold(const std::string& section, const std::string& key,
+                                            const std::string& value) const {
+    if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value) ||
+        key.find('=') != std::string::npos || key.find_first_not_of(" \t") == std::string::npos)
+        ThrowUnableToWrite(m_path);
+}
 
 int ProfileFile::ReadInteger(const std::string& section, const std::string& key,
                              int defaultValue) const {

@@ -41,6 +41,10 @@ public:
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
 private:
+    // Raises the write refusal for what a file of lines cannot hold.
+    void RefuseWhatLinesCannotHold(const std::string& section, const std::string& key,
+                                   const std::string& value) const;
+
     std::string m_path;
 };
 

@@ -22,7 +22,9 @@ inline constexpr const char* kProtectedMarker = "QVDP1:";
 inline constexpr const char* kProtectedMarker = "QVPW1:";
 #endif
 
-bool IsProtected(const std::string& stored);
+inline bool IsProtected(const std::string& stored) {
+    return stored.starts_with(kProtectedMarker);
+}
 
 // Raises platform::Error when the key cannot be created ("Unable to write to <key
 // path>") or is there but unreadable or damaged ("Failed to get data for '<key

@@ -101,10 +101,6 @@ std::string_view LineEnding(std::string_view content) {
     return "\n";
 }
 
-bool HoldsLineBreak(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
 // Ends an unterminated last line of `text` before more lines go after it. A lone CR
 // there already ends the line's text, so it only needs its LF: another CR would
 // become part of that line's value.
@@ -153,10 +149,7 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-    // The file format cannot hold these; storing them would corrupt other keys.
-    if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value) ||
-        key.find('=') != std::string::npos || TrimBlanks(key).empty())
-        ThrowUnableToWrite(m_path);
+    RefuseWhatLinesCannotHold(section, key, value);
 
     std::string content;
     if (!posix::ReadWholeFile(m_path, content) && errno != ENOENT)

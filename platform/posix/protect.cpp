@@ -140,10 +140,6 @@ std::string LoadOrCreateKey() {
 
 } // namespace
 
-bool IsProtected(const std::string& stored) {
-    return stored.compare(0, kMarker.size(), kMarker) == 0;
-}
-
 std::string Protect(const std::string& secret) {
     EnsureSodium();
     std::string key = LoadOrCreateKey();

@@ -47,10 +47,6 @@ bool FromBase64(std::string_view text, std::string& bytes) {
 
 } // namespace
 
-bool IsProtected(const std::string& stored) {
-    return stored.compare(0, kMarker.size(), kMarker) == 0;
-}
-
 std::string Protect(const std::string& secret) {
     DATA_BLOB in{static_cast<DWORD>(secret.size()),
                  reinterpret_cast<BYTE*>(const_cast<char*>(secret.data()))};
