@@ -27,6 +27,15 @@ std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName) {
     return login;
 }
 
+bool WriteSessionValues(const std::string& displayName, const std::vector<SessionValue>& values) {
+    platform::Registry registry;
+    if (!registry.OpenKey(SessionKeyPath(displayName), false))
+        return false;
+    for (const SessionValue& value : values)
+        registry.WriteString(value.name, value.value);
+    return true;
+}
+
 MoveResult MoveSession(const std::string& from, const std::string& to, bool deleteSource) {
     // An empty name would address the sessions key itself.
     if (to.empty())
