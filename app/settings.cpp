@@ -1,8 +1,7 @@
 #include "app/settings.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/settings_path.h"
 
 std::string SettingsFilePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(SettingsFileName).toStdString();
+    return platform::SettingsFilePath(SettingsFileName);
 }

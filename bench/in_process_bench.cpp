@@ -7,9 +7,9 @@
 #include "bench/bench_support.h"
 #include "support/test_home.h"
 
-#include "app/main_window.h"
+#include "ui/qt/main_window.h"
 #include "app/settings.h"
-#include "platform/ui/error_handler.h"
+#include "ui/qt/error_handler.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "instance/one_instance.h"
 
-#include "platform/ui/error_handler.h"
-#include "platform/ui/prior_instance.h"
+#include "ui/qt/error_handler.h"
+#include "ui/qt/prior_instance.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,7 +90,7 @@ bool TOneInstance::InstanceMutexExists() {
 
 void TOneInstance::CreateInstanceMutex() {
     try {
-        FServer = new platform::ui::PriorInstanceServer(qobject_cast<QWidget*>(parent()), this);
+        FServer = new ui::PriorInstanceServer(qobject_cast<QWidget*>(parent()), this);
         // A copy that cannot listen still runs; later copies then simply cannot
         // bring it forward, as when the window is not found.
         FServer->Listen(SocketPath());
@@ -119,7 +119,7 @@ void TOneInstance::ActivatePriorInstance() {
     if (!FRaisePriorInstance || FTitle.isEmpty())
         return;
     try {
-        platform::ui::ActivatePriorInstance(SocketPath());
+        ui::ActivatePriorInstance(SocketPath());
     } catch (const std::exception&) {
         // No meeting place means no prior copy to find: nothing to bring forward.
     }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace platform::ui {
+namespace ui {
 class PriorInstanceServer;
 }
 
@@ -68,5 +68,5 @@ private:
     bool FInformUser = false;
     bool FRaisePriorInstance = false;
     TNotifyEvent FApplicationExists;
-    platform::ui::PriorInstanceServer* FServer = nullptr;
+    ui::PriorInstanceServer* FServer = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/login_dialog.h"
-#include "app/main_window.h"
+#include "ui/qt/login_dialog.h"
+#include "ui/qt/main_window.h"
 #include "support/test_home.h"
 
 class QAction;

@@ -1,5 +1,5 @@
 #include "app_fixture.h"
-#include "platform/ui/error_handler.h"
+#include "ui/qt/error_handler.h"
 
 #include <QTest>
 #include <memory>

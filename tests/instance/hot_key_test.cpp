@@ -1,5 +1,5 @@
 #include "other_x_client.h"
-#include "platform/ui/hot_key.h"
+#include "ui/qt/hot_key.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using platform::ui::kModWin;
+using ui::kModWin;
 constexpr quint32 kId = 0xC000;
 constexpr unsigned kVirtualKeyQ = 81;
 using testing_support::OtherXClient;
@@ -23,8 +23,8 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() == platform::ui::HotKeyEvent::EventType()) {
-            received.push_back(static_cast<platform::ui::HotKeyEvent*>(event)->id());
+        if (event->type() == ui::HotKeyEvent::EventType()) {
+            received.push_back(static_cast<ui::HotKeyEvent*>(event)->id());
             return true;
         }
         return QWidget::event(event);
@@ -51,7 +51,7 @@ private slots:
     void keyReachesTheWindowWhateverLocksAreOn() {
         QFETCH(QString, lockKey);
         HotKeyWindow window;
-        QVERIFY(platform::ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
+        QVERIFY(ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
         if (!lockKey.isEmpty())
             Xdotool({QStringLiteral("key"), lockKey});
         // Other keys are left alone: were Super+W taken, its event would come first.
@@ -61,7 +61,7 @@ private slots:
             Xdotool({QStringLiteral("key"), lockKey});
         QTRY_COMPARE(window.received.size(), std::size_t(1));
         QCOMPARE(window.received.front(), kId);
-        QVERIFY(platform::ui::UnregisterHotKey(&window, kId));
+        QVERIFY(ui::UnregisterHotKey(&window, kId));
     }
 
     void keyHeldByAnotherClientCannotBeRegistered() {
@@ -69,27 +69,27 @@ private slots:
         {
             OtherXClient other;
             QVERIFY(other.GrabSuperQ());
-            QVERIFY(!platform::ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
-            QVERIFY(!platform::ui::UnregisterHotKey(&window, kId));
+            QVERIFY(!ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
+            QVERIFY(!ui::UnregisterHotKey(&window, kId));
         }
         // The other client is gone, and with it its grab.
-        QVERIFY(platform::ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
-        QVERIFY(platform::ui::UnregisterHotKey(&window, kId));
+        QVERIFY(ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
+        QVERIFY(ui::UnregisterHotKey(&window, kId));
     }
 
     void keyIsRegisteredOnlyOnce() {
         HotKeyWindow first;
         HotKeyWindow second;
-        QVERIFY(platform::ui::RegisterHotKey(&first, kId, kModWin, kVirtualKeyQ));
-        QVERIFY(!platform::ui::RegisterHotKey(&second, kId + 1, kModWin, kVirtualKeyQ));
-        QVERIFY(platform::ui::UnregisterHotKey(&first, kId));
+        QVERIFY(ui::RegisterHotKey(&first, kId, kModWin, kVirtualKeyQ));
+        QVERIFY(!ui::RegisterHotKey(&second, kId + 1, kModWin, kVirtualKeyQ));
+        QVERIFY(ui::UnregisterHotKey(&first, kId));
     }
 
     void unregisteredKeyIsFreeForOtherClients() {
         HotKeyWindow window;
-        QVERIFY(platform::ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
+        QVERIFY(ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
         QVERIFY(!OtherXClient().GrabSuperQ());
-        QVERIFY(platform::ui::UnregisterHotKey(&window, kId));
+        QVERIFY(ui::UnregisterHotKey(&window, kId));
         QVERIFY(OtherXClient().GrabSuperQ());
     }
 };

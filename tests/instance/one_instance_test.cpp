@@ -1,7 +1,7 @@
 #include "instance/one_instance.h"
 #include "platform/mutex.h"
-#include "platform/ui/hot_key.h"
-#include "platform/ui/prior_instance.h"
+#include "ui/qt/hot_key.h"
+#include "ui/qt/prior_instance.h"
 #include "support/test_home.h"
 
 #include <QAbstractButton>
@@ -113,7 +113,7 @@ private slots:
             QCOMPARE(symlink(target.c_str(), socket.c_str()), 0);
             {
                 QWidget window;
-                platform::ui::PriorInstanceServer server(&window, nullptr);
+                ui::PriorInstanceServer server(&window, nullptr);
                 QVERIFY(server.Listen(QString::fromStdString(socket)));
                 struct stat info {};
                 QCOMPARE(lstat(socket.c_str(), &info), 0);
@@ -258,7 +258,7 @@ private slots:
             window.setWindowState(Qt::WindowMinimized);
         if (shown)
             window.show();
-        platform::ui::BringForward(&window);
+        ui::BringForward(&window);
         QCOMPARE(window.isVisible(), shown);
         if (shown) {
             QVERIFY(!window.isMinimized());
@@ -275,7 +275,7 @@ private slots:
         bool restored = false;
         QTimer::singleShot(0, &dialog, [&] {
             dialog.setWindowState(Qt::WindowMinimized);
-            platform::ui::BringForward(&window);
+            ui::BringForward(&window);
             restored = dialog.isVisible() && !dialog.isMinimized();
             dialog.accept();
         });
@@ -285,8 +285,8 @@ private slots:
 
     void hotKeysNeedX11() {
         QWidget window;
-        QVERIFY(!platform::ui::RegisterHotKey(&window, 0xC000, platform::ui::kModWin, 'Q'));
-        QVERIFY(!platform::ui::UnregisterHotKey(&window, 0xC000));
+        QVERIFY(!ui::RegisterHotKey(&window, 0xC000, ui::kModWin, 'Q'));
+        QVERIFY(!ui::UnregisterHotKey(&window, 0xC000));
     }
 
 private:

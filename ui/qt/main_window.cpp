@@ -1,11 +1,11 @@
-#include "app/main_window.h"
+#include "ui/qt/main_window.h"
 
-#include "app/app_icon.h"
+#include "ui/qt/app_icon.h"
 #include "app/settings.h"
 #include "instance/one_instance.h"
 #include "platform/profile.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/taskbar.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/taskbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/error_handler.h"
+#include "ui/qt/error_handler.h"
 
 #include <QMessageBox>
 

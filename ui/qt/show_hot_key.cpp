@@ -1,9 +1,9 @@
 // The show hot key, Super+Q (Windows key + Q), which brings the window back from anywhere.
 
-#include "app/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include "platform/atom.h"
-#include "platform/ui/hot_key.h"
+#include "ui/qt/hot_key.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ constexpr unsigned kVirtualKeyQ = 81;
 void Tfrm_Main::RegisterShowHotKey() {
     HotKeyAtom = platform::GlobalAddAtom(kHotKeyAtomName);
     // Another program, or an earlier copy, may hold the key: it then does nothing.
-    platform::ui::RegisterHotKey(this, HotKeyAtom, kModWin, kVirtualKeyQ);
+    ui::RegisterHotKey(this, HotKeyAtom, kModWin, kVirtualKeyQ);
 }
 
 void Tfrm_Main::UnregisterShowHotKey() {
-    platform::ui::UnregisterHotKey(this, HotKeyAtom);
+    ui::UnregisterHotKey(this, HotKeyAtom);
     platform::GlobalDeleteAtom(static_cast<std::uint16_t>(HotKeyAtom & 0xFFFF));
 }
 
@@ -30,8 +30,8 @@ void Tfrm_Main::WMHotKey(quint32 id) {
 }
 
 bool Tfrm_Main::event(QEvent* event) {
-    if (event->type() == platform::ui::HotKeyEvent::EventType()) {
-        WMHotKey(static_cast<platform::ui::HotKeyEvent*>(event)->id());
+    if (event->type() == ui::HotKeyEvent::EventType()) {
+        WMHotKey(static_cast<ui::HotKeyEvent*>(event)->id());
         return true;
     }
     return QWidget::event(event);

@@ -1,6 +1,6 @@
-#include "app/login_dialog.h"
-#include "app/main_window.h"
-#include "platform/ui/error_handler.h"
+#include "ui/qt/login_dialog.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/error_handler.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

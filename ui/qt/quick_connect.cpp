@@ -1,6 +1,6 @@
 // Starting PuTTY: the one launch path, the quick-connect box and "&New Session".
 
-#include "app/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include "launch/putty_command.h"
 #include "platform/process.h"

@@ -1,7 +1,7 @@
 // Opening a saved session: at once with the stored login, or through the login dialog.
 
-#include "app/login_dialog.h"
-#include "app/main_window.h"
+#include "ui/qt/login_dialog.h"
+#include "ui/qt/main_window.h"
 
 #include "platform/protect.h"
 #include "sessions/session_store.h"

@@ -1,9 +1,9 @@
 // Copying, renaming, deleting and exporting saved sessions.
 
-#include "app/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include "platform/registry.h"
-#include "platform/ui/dialogs.h"
+#include "ui/qt/dialogs.h"
 #include "sessions/reg_export.h"
 #include "sessions/session_store.h"
 

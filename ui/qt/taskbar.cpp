@@ -1,4 +1,4 @@
-#include "platform/ui/taskbar.h"
+#include "ui/qt/taskbar.h"
 
 #include <QGuiApplication>
 #include <QWidget>

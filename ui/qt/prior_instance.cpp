@@ -1,11 +1,11 @@
-#include "platform/ui/prior_instance.h"
+#include "ui/qt/prior_instance.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 
-namespace platform::ui {
+namespace ui {
 
 namespace {
 
@@ -82,4 +82,4 @@ bool ActivatePriorInstance(const QString& socketPath) {
     return true;
 }
 
-} // namespace platform::ui
+} // namespace ui

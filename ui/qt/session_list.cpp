@@ -1,6 +1,6 @@
 // The saved-session list and the tray menu's "&Sessions" submenu.
 
-#include "app/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include "sessions/session_store.h"
 #include "sessions/url_codec.h"

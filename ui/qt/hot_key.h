@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace platform::ui {
+namespace ui {
 
 // System-wide hot keys, as Win32's RegisterHotKey gives them: while registered, the
 // key combination reaches `window` from anywhere on the desktop, as a HotKeyEvent
@@ -38,4 +38,4 @@ private:
     quint32 m_id;
 };
 
-} // namespace platform::ui
+} // namespace ui

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace platform::ui {
+namespace ui {
 
 // How a later copy of the program brings the first copy forward.
 //
@@ -42,4 +42,4 @@ void BringForward(QWidget* mainWindow);
 // Waits only briefly; returns whether the request was delivered.
 bool ActivatePriorInstance(const QString& socketPath);
 
-} // namespace platform::ui
+} // namespace ui

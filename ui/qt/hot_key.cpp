@@ -1,4 +1,4 @@
-#include "platform/ui/hot_key.h"
+#include "ui/qt/hot_key.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -13,7 +13,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace platform::ui {
+namespace ui {
 
 QEvent::Type HotKeyEvent::EventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -224,4 +224,4 @@ bool UnregisterHotKey(QWidget* window, quint32 id) {
     return true;
 }
 
-} // namespace platform::ui
+} // namespace ui
