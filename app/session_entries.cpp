@@ -1,0 +1,71 @@
+#include "app/session_entries.h"
+
+#include "sessions/session_store.h"
+#include "sessions/url_codec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <locale>
+#include <numeric>
+
+namespace app {
+
+namespace {
+
+std::string FoldAsciiCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The user's collation where the system has one; the C locale orders by bytes alone, so
+// there (and wherever no locale can be had) case is folded first.
+std::vector<std::string> SortKeys(const std::vector<std::string>& names) {
+    std::locale locale = std::locale::classic();
+    try {
+        locale = std::locale("");
+    } catch (const std::runtime_error&) {
+    }
+    const bool byBytes = locale.name() == "C" || locale.name() == "POSIX";
+    const auto& collate = std::use_facet<std::collate<char>>(locale);
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        const std::string folded = FoldAsciiCase(name);
+        keys.push_back(byBytes ? folded
+                               : collate.transform(folded.data(), folded.data() + folded.size()));
+    }
+    return keys;
+}
+
+} // namespace
+
+void SortKeyNames(std::vector<std::string>& keyNames) {
+    const std::vector<std::string> keys = SortKeys(keyNames);
+    std::vector<std::size_t> order(keyNames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(keyNames.size());
+    for (std::size_t index : order)
+        sorted.push_back(std::move(keyNames[index]));
+    keyNames = std::move(sorted);
+}
+
+std::optional<std::vector<SessionEntry>> LoadSessionEntries() {
+    auto keyNames = ReadSessionKeyNames();
+    if (!keyNames)
+        return std::nullopt;
+    SortKeyNames(*keyNames);
+    std::vector<SessionEntry> entries;
+    entries.reserve(keyNames->size());
+    for (const std::string& keyName : *keyNames) {
+        const std::string decoded = UrlDecode(keyName);
+        entries.push_back({decoded.substr(0, std::strlen(decoded.c_str()))});
+    }
+    return entries;
+}
+
+} // namespace app

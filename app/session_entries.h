@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// One saved session as the list and the "&Sessions" submenu show it.
+struct SessionEntry {
+    // The name's exact bytes: what every operation on the entry uses.
+    std::string displayName;
+};
+
+// The saved sessions in the list's order: their key names sorted as the user's locale
+// sorts text, upper and lower case together, each then decoded in place (so "%5Ax" shows
+// "Zx" before "Bob"). A display name ends at its first NUL byte. Nothing when the
+// sessions key cannot be opened or created.
+std::optional<std::vector<SessionEntry>> LoadSessionEntries();
+
+// The ordering above, on key names; exposed for the tests.
+void SortKeyNames(std::vector<std::string>& keyNames);
+
+} // namespace app
