@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         bench::WriteSessions(PuttyDir(sessions), sessions);
     setenv("PUTTYDIR", PuttyDir(1000).c_str(), 1);
 
-    GuardedApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The settings file lives beside the running executable.
     const std::string settings = SettingsFilePath();

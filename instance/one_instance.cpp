@@ -129,7 +129,7 @@ void TOneInstance::ShowError(const QString& text) {
     try {
         throw EOneInstance(text.toStdString());
     } catch (const EOneInstance& error) {
-        ShowDefaultError(error);
+        ui::ShowDefaultError(error);
     }
 }
 

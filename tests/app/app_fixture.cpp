@@ -48,20 +48,29 @@ AppFixture::~AppFixture() {
 void AppFixture::Start() {
     mainWindow = std::make_unique<Tfrm_Main>();
     frm_Main = mainWindow.get();
-    loginDialog = std::make_unique<Tfrm_InputUser>();
+    loginDialog = std::make_unique<Tfrm_InputUser>(mainWindow->core().loginDialog());
     frm_InputUser = loginDialog.get();
+}
+
+void AppFixture::SetAutoLogin(bool checked) {
+    if (mainWindow->core().AutoLogin() != checked)
+        Item("pm_AutoLogin")->trigger();
+}
+
+QAction* AppFixture::Item(const char* name) const {
+    return mainWindow->findChild<QAction*>(QString::fromLatin1(name));
 }
 
 QStringList AppFixture::ListEntries() const {
     QStringList entries;
-    for (int row = 0; row < mainWindow->lbx_Sessions->count(); ++row)
-        entries << mainWindow->lbx_Sessions->item(row)->text();
+    for (int row = 0; row < mainWindow->controls().lbx_Sessions->count(); ++row)
+        entries << mainWindow->controls().lbx_Sessions->item(row)->text();
     return entries;
 }
 
 QList<QAction*> AppFixture::SubmenuItems() const {
-    emit mainWindow->PopupMenu->aboutToShow();
-    return mainWindow->pm_Sessions->actions();
+    emit mainWindow->controls().PopupMenu->aboutToShow();
+    return mainWindow->controls().sessionsMenu->menu()->actions();
 }
 
 QStringList AppFixture::SubmenuCaptions() const {

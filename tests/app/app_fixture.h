@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/test_home.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
-#include "support/test_home.h"
+#include "ui/qt/sessions_menu.h"
 
 class QAction;
 
@@ -34,6 +35,11 @@ public:
     std::string recordPath;
     std::unique_ptr<Tfrm_Main> mainWindow;
     std::unique_ptr<Tfrm_InputUser> loginDialog;
+
+    // Sets "Auto-Login" as a click on its menu item would.
+    void SetAutoLogin(bool checked);
+    // The menu item of that object name.
+    QAction* Item(const char* name) const;
 
     QStringList ListEntries() const;
     // The "&Sessions" submenu's items as the user finds them on opening the tray menu.

@@ -10,7 +10,7 @@ std::vector<std::function<QObject*()>>& TestClasses() {
 }
 
 int main(int argc, char** argv) {
-    GuardedApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setQuitOnLastWindowClosed(false);
     int failures = 0;

@@ -110,11 +110,11 @@ private slots:
         QCOMPARE(app.SubmenuCaptions(), expected);
 
         // Each one listed opens: none holds a usable login, so the dialog asks.
-        app.mainWindow->pm_AutoLogin->setChecked(true);
+        app.SetAutoLogin(true);
         for (const char* name : {"junk", "long", "many"}) {
             app.mainWindow->OpenSession(name);
             QVERIFY2(app.loginDialog->isVisible(), name);
-            app.loginDialog->btn_Cancel->click();
+            app.loginDialog->controls().btn_Cancel->click();
         }
         QCOMPARE(app.SettledLaunchCount(0), 0);
         QCOMPARE(Snapshot(dir), before);
@@ -132,7 +132,7 @@ private slots:
             const platform_tests::Unreadable unreadable(dir);
             if (!unreadable.active())
                 QSKIP("the directory cannot be made unreadable for this user");
-            app.mainWindow->RefreshSessions();
+            app.mainWindow->core().RefreshSessions();
             QCOMPARE(app.ListEntries(), QStringList());
             QCOMPARE(app.SubmenuCaptions(), QStringList());
             QCOMPARE(platform_tests::ModeOf(dir), mode_t(0));
@@ -140,20 +140,20 @@ private slots:
             QCOMPARE(Snapshot(dir), before);
             fs::permissions(dir, fs::perms::none);
         }
-        app.mainWindow->RefreshSessions();
+        app.mainWindow->core().RefreshSessions();
         QCOMPARE(app.ListEntries(), QStringList({"one", "two"}));
 
         // A file in its place: the key cannot be opened, the list stays as it was, and
         // the file is left alone.
         fs::rename(dir, dir + ".away");
         WriteFile(dir, "not a directory");
-        app.mainWindow->RefreshSessions();
+        app.mainWindow->core().RefreshSessions();
         QCOMPARE(app.ListEntries(), QStringList({"one", "two"}));
         QCOMPARE(ReadFile(dir), std::string("not a directory"));
 
         // Gone: the store makes its key afresh, empty.
         fs::remove(dir);
-        app.mainWindow->RefreshSessions();
+        app.mainWindow->core().RefreshSessions();
         QCOMPARE(app.ListEntries(), QStringList());
         QCOMPARE(app.SubmenuCaptions(), QStringList());
         QVERIFY(fs::is_directory(dir));
@@ -175,8 +175,8 @@ private slots:
         {
             const testing_support::FileSizeLimit full(0);
             // Esc hides the window and writes where it stands.
-            app.mainWindow->lbx_Sessions->setFocus();
-            QTest::keyClick(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+            app.mainWindow->controls().lbx_Sessions->setFocus();
+            QTest::keyClick(app.mainWindow->controls().lbx_Sessions, Qt::Key_Escape);
         }
         QCOMPARE(text,
                  QString("Unable to write to %1.").arg(QString::fromStdString(app.settingsPath)));
@@ -205,8 +205,8 @@ private slots:
         app.Start();
         app.mainWindow->OpenSession("web");
         Tfrm_InputUser& dialog = *app.loginDialog;
-        dialog.edt_UserName->setText("administrator");
-        dialog.cb_SaveName->setChecked(true);
+        dialog.controls().edt_UserName->setText("administrator");
+        dialog.controls().cb_SaveName->setChecked(true);
         const auto before = Snapshot(dir);
         QString said;
         AnswerMessageBox("OK", &said);
@@ -216,7 +216,7 @@ private slots:
                 small->Fill();
             else
                 limit.emplace(0);
-            QTest::mouseClick(dialog.btn_Open, Qt::LeftButton);
+            QTest::mouseClick(dialog.controls().btn_Open, Qt::LeftButton);
         }
         QCOMPARE(said, QString("Failed to set data for 'UserName'"));
         QVERIFY(dialog.isVisible());
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(Snapshot(dir), before);
         QCOMPARE(ReadFile(dir + "/web"), content);
         QCOMPARE(app.SettledLaunchCount(0), 0);
-        dialog.btn_Cancel->click();
+        dialog.controls().btn_Cancel->click();
     }
 
     void keyFileOthersCanReadIsRefusedWithAMessage() {
@@ -244,7 +244,7 @@ private slots:
 
         // Opening a session with a stored password, with Auto-Login and without.
         for (const bool autoLogin : {true, false}) {
-            app.mainWindow->pm_AutoLogin->setChecked(autoLogin);
+            app.SetAutoLogin(autoLogin);
             QString said;
             AnswerMessageBox("OK", &said);
             RunAsUserAction([&] { app.mainWindow->OpenSession("web"); });
@@ -254,13 +254,13 @@ private slots:
         // Storing a new password for a session that has none.
         app.mainWindow->OpenSession("plain");
         QVERIFY(app.loginDialog->isVisible());
-        app.loginDialog->edt_UserPW->setText("n3w");
-        app.loginDialog->cb_SavePW->setChecked(true);
+        app.loginDialog->controls().edt_UserPW->setText("n3w");
+        app.loginDialog->controls().cb_SavePW->setChecked(true);
         QString said;
         AnswerMessageBox("OK", &said);
-        QTest::mouseClick(app.loginDialog->btn_Open, Qt::LeftButton);
+        QTest::mouseClick(app.loginDialog->controls().btn_Open, Qt::LeftButton);
         QCOMPARE(said, refused);
-        app.loginDialog->btn_Cancel->click();
+        app.loginDialog->controls().btn_Cancel->click();
         QCOMPARE(app.SessionFile("plain"), std::string("HostName=p\n"));
 
         QCOMPARE(app.SettledLaunchCount(0), 0);
@@ -295,8 +295,7 @@ private slots:
         WriteFile(app.settingsPath, "[PROGRAM]\nPUTTY=" + path + "\n[S-OPTION]\nAutoLogin=1\n");
         app.Start();
         app.mainWindow->OpenSession("web");
-        app.mainWindow->cb_FastOpen->lineEdit()->setText("127.0.0.1");
-        app.mainWindow->cb_FastOpenClick();
+        app.mainWindow->core().cb_FastOpenClick("127.0.0.1");
         // A failed start is not reported: no message, and the program runs on.
         QCoreApplication::processEvents();
         QVERIFY(!QApplication::activeModalWidget());

@@ -70,7 +70,7 @@ private slots:
         testing_support::WriteFile(app.home.sessionsDir() + "/web",
                                    SessionText({name.c_str(), pw.c_str()}));
         app.Start();
-        app.mainWindow->pm_AutoLogin->setChecked(autoLogin);
+        app.SetAutoLogin(autoLogin);
         app.mainWindow->OpenSession("web");
 
         Tfrm_InputUser& dialog = *app.loginDialog;
@@ -86,26 +86,29 @@ private slots:
             return;
         }
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.edt_UserName->text(), userName);
-        QCOMPARE(dialog.cb_SaveName->isChecked(), !userName.isEmpty());
-        const bool pwShown = !dialog.edt_UserPW->text().isEmpty();
-        QCOMPARE(dialog.cb_SavePW->isChecked(), pwShown);
-        QVERIFY(!dialog.edt_UserPW->text().startsWith("QVPW1:"));
+        QCOMPARE(dialog.controls().edt_UserName->text(), userName);
+        QCOMPARE(dialog.controls().cb_SaveName->isChecked(), !userName.isEmpty());
+        const bool pwShown = !dialog.controls().edt_UserPW->text().isEmpty();
+        QCOMPARE(dialog.controls().cb_SavePW->isChecked(), pwShown);
+        QVERIFY(!dialog.controls().edt_UserPW->text().startsWith("QVPW1:"));
         QCOMPARE(dialog.focusWidget()->objectName(), focus);
-        QCOMPARE(dialog.edt_UserPW->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.controls().edt_UserPW->echoMode(), QLineEdit::Password);
 
         // Enter from where the focus is walks to the launch.
         for (int step = 0; step < 4 && dialog.isVisible(); ++step) {
             QWidget* focused = dialog.focusWidget();
-            if (focused == dialog.edt_UserPW && dialog.edt_UserPW->text().isEmpty())
-                dialog.edt_UserPW->setText("typed");
+            if (focused == dialog.controls().edt_UserPW &&
+                dialog.controls().edt_UserPW->text().isEmpty())
+                dialog.controls().edt_UserPW->setText("typed");
             QTest::keyClick(focused, Qt::Key_Return);
         }
         const auto launches = app.Launches(1);
         QCOMPARE(launches.size(), size_t(1));
         QCOMPARE(launches[0].mid(0, 2), QStringList({"arg:-load", "arg:web"}));
-        QVERIFY(dialog.edt_UserName->text().isEmpty() && dialog.edt_UserPW->text().isEmpty());
-        QVERIFY(!dialog.cb_SaveName->isChecked() && !dialog.cb_SavePW->isChecked());
+        QVERIFY(dialog.controls().edt_UserName->text().isEmpty() &&
+                dialog.controls().edt_UserPW->text().isEmpty());
+        QVERIFY(!dialog.controls().cb_SaveName->isChecked() &&
+                !dialog.controls().cb_SavePW->isChecked());
     }
 
     void dialogStoresTheNameAsTypedAndThePasswordProtected() {
@@ -114,11 +117,11 @@ private slots:
         app.Start();
         app.mainWindow->OpenSession("web");
         Tfrm_InputUser& dialog = *app.loginDialog;
-        QCOMPARE(dialog.edt_UserPW->text(), QString("plain"));
-        dialog.edt_UserName->setText("admin");
-        dialog.cb_SaveName->setChecked(true);
-        dialog.edt_UserPW->setText("n3w pass");
-        dialog.btn_Open->click();
+        QCOMPARE(dialog.controls().edt_UserPW->text(), QString("plain"));
+        dialog.controls().edt_UserName->setText("admin");
+        dialog.controls().cb_SaveName->setChecked(true);
+        dialog.controls().edt_UserPW->setText("n3w pass");
+        dialog.controls().btn_Open->click();
         QVERIFY(!dialog.isVisible());
 
         const std::string file = app.SessionFile("web");
@@ -139,11 +142,11 @@ private slots:
         app.mainWindow->OpenSession("web");
         Tfrm_InputUser& dialog = *app.loginDialog;
         // A line break cannot be stored in a session file.
-        dialog.edt_UserName->setText("root\nPortNumber=1");
-        dialog.cb_SaveName->setChecked(true);
+        dialog.controls().edt_UserName->setText("root\nPortNumber=1");
+        dialog.controls().cb_SaveName->setChecked(true);
         QString said;
         AnswerMessageBox("OK", &said);
-        QTest::mouseClick(dialog.btn_Open, Qt::LeftButton);
+        QTest::mouseClick(dialog.controls().btn_Open, Qt::LeftButton);
         // No "." follows a quote mark.
         QCOMPARE(said, QString("Failed to set data for 'UserName'"));
         QVERIFY(dialog.isVisible());
@@ -157,30 +160,30 @@ private slots:
         Tfrm_InputUser& dialog = *app.loginDialog;
         // An earlier open through "&OPEN" does not carry over to the next closing.
         app.mainWindow->OpenSession("web");
-        dialog.btn_Open->click();
+        dialog.controls().btn_Open->click();
         QCOMPARE(int(app.Launches(1).size()), 1);
 
         app.mainWindow->OpenSession("web");
-        dialog.btn_Cancel->click();
+        dialog.controls().btn_Cancel->click();
         app.mainWindow->OpenSession("web");
-        QTest::keyClick(dialog.edt_UserName, Qt::Key_Escape);
+        QTest::keyClick(dialog.controls().edt_UserName, Qt::Key_Escape);
         app.mainWindow->OpenSession("web");
         dialog.close();
         app.mainWindow->OpenSession("web");
         dialog.FormCloseQuery(); // the desktop session ending asks the dialog too
         QCOMPARE(app.SettledLaunchCount(1), 1);
-        QVERIFY(dialog.edt_UserName->text().isEmpty());
+        QVERIFY(dialog.controls().edt_UserName->text().isEmpty());
     }
 
     void missingKeyOpensTheNameAsAnAddress() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", "UserName=root\nUserPW=pw\n"}});
         app.Start();
         app.mainWindow->OpenSession("web");
-        app.loginDialog->btn_Cancel->click();
+        app.loginDialog->controls().btn_Cancel->click();
         // The dialog shows what the previous open read; nothing is written anywhere.
         app.mainWindow->OpenSession("telnet://127.0.0.1:2323");
-        QCOMPARE(app.loginDialog->edt_UserName->text(), QString("root"));
-        app.loginDialog->btn_Open->click();
+        QCOMPARE(app.loginDialog->controls().edt_UserName->text(), QString("root"));
+        app.loginDialog->controls().btn_Open->click();
         QCOMPARE(app.Launches(1)[0],
                  QStringList({"arg:-telnet", "arg:-P", "arg:2323", "arg:127.0.0.1"}));
     }
@@ -190,16 +193,16 @@ private slots:
                        {{"web", "UserName=root\n"}, {"db", "UserName=dba\nUserPW=pw\n"}});
         app.Start();
         app.mainWindow->OpenSession("web");
-        app.loginDialog->edt_UserPW->setText("typed");
-        app.mainWindow->pm_AutoLogin->setChecked(true);
+        app.loginDialog->controls().edt_UserPW->setText("typed");
+        app.SetAutoLogin(true);
         app.mainWindow->OpenSession("db"); // both stored: starts at once
         QCOMPARE(app.Launches(1).size(), size_t(1));
-        app.mainWindow->pm_AutoLogin->setChecked(false);
+        app.SetAutoLogin(false);
         app.mainWindow->OpenSession("db"); // would need the dialog: it is busy
-        QCOMPARE(app.mainWindow->OpenedSession, std::string("web"));
-        QCOMPARE(app.loginDialog->edt_UserName->text(), QString("root"));
-        QCOMPARE(app.loginDialog->edt_UserPW->text(), QString("typed"));
-        app.loginDialog->btn_Open->click();
+        QCOMPARE(app.mainWindow->core().OpenedSession, std::string("web"));
+        QCOMPARE(app.loginDialog->controls().edt_UserName->text(), QString("root"));
+        QCOMPARE(app.loginDialog->controls().edt_UserPW->text(), QString("typed"));
+        app.loginDialog->controls().btn_Open->click();
         const auto launches = app.Launches(2);
         QCOMPARE(launches[0].mid(0, 4), QStringList({"arg:-load", "arg:db", "arg:-l", "arg:dba"}));
         QCOMPARE(launches[1].mid(0, 4),
@@ -210,7 +213,7 @@ private slots:
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n",
                        {{"Bob%27s%20%26box", "UserName=bob\nUserPW=pw\n"}});
         app.Start();
-        app.mainWindow->pm_AutoLogin->setChecked(true);
+        app.SetAutoLogin(true);
         const auto items = app.SubmenuItems();
         QCOMPARE(items.size(), 1);
         items[0]->trigger();

@@ -28,8 +28,8 @@ void Press(QWidget* control, Qt::Key key) {
 }
 
 void TypeAndEnter(Tfrm_Main& window, const QString& text) {
-    window.cb_FastOpen->lineEdit()->setText(text);
-    Press(window.cb_FastOpen, Qt::Key_Return);
+    window.controls().cb_FastOpen->lineEdit()->setText(text);
+    Press(window.controls().cb_FastOpen, Qt::Key_Return);
 }
 
 } // namespace
@@ -45,10 +45,10 @@ private slots:
         QCOMPARE(app.ListEntries(), expected);
         QCOMPARE(app.SubmenuCaptions(), expected);
         // Entries carry the name's own bytes, which every operation uses.
-        QCOMPARE(app.mainWindow->lbx_Sessions->item(3)->data(Qt::UserRole).toByteArray(),
+        QCOMPARE(app.mainWindow->controls().lbx_Sessions->item(3)->data(Qt::UserRole).toByteArray(),
                  QByteArray("caf\xc3\xa9"));
 
-        app.mainWindow->RefreshSessions();
+        app.mainWindow->core().RefreshSessions();
         QCOMPARE(app.ListEntries(), expected);
         QCOMPARE(app.SubmenuCaptions(), expected);
 
@@ -56,42 +56,42 @@ private slots:
         // after they shrink.
         const auto idleCaptions = [&] {
             QStringList captions;
-            for (const QAction* item : app.mainWindow->pm_Sessions->actions())
+            for (const QAction* item : app.mainWindow->controls().sessionsMenu->menu()->actions())
                 captions << item->text();
             return captions;
         };
         testing_support::WriteFile(app.home.sessionsDir() + "/Aa", "HostName=g\n");
-        app.mainWindow->RefreshSessions();
+        app.mainWindow->core().RefreshSessions();
         QTRY_COMPARE(idleCaptions(), QStringList("Aa") + expected);
         for (const char* file : {"Aa", "Beta", "Zx"})
             std::remove((app.home.sessionsDir() + "/" + file).c_str());
-        app.mainWindow->RefreshSessions();
+        app.mainWindow->core().RefreshSessions();
         QTRY_COMPARE(idleCaptions(), QStringList({"alpha one", "Bob's box", "café", "db+cache"}));
     }
 
     void selectionSurvivesRefreshAndRightClickBelowEntriesClearsIt() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kNamedSessions);
         app.Start();
-        QListWidget* list = app.mainWindow->lbx_Sessions;
+        QListWidget* list = app.mainWindow->controls().lbx_Sessions;
         list->setCurrentRow(1);
-        QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
+        QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
         Press(list, Qt::Key_F5);
         QVERIFY(list->selectedItems().isEmpty());
-        QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
+        QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
 
         app.mainWindow->resize(162, 400);
         app.mainWindow->show();
         QCoreApplication::processEvents();
         app.mainWindow->lbx_SessionsMouseDown(Qt::RightButton, QPoint(5, list->height() - 3));
         QVERIFY(list->selectedItems().isEmpty());
-        QVERIFY(!app.mainWindow->pm_SelectSession->isVisible());
-        QCOMPARE(app.mainWindow->SelectedSession, std::string("Beta"));
+        QVERIFY(!app.mainWindow->controls().pm_SelectSession->isVisible());
+        QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
 
         const QPoint onBob = list->visualItemRect(list->item(2)).center();
         app.mainWindow->lbx_SessionsMouseDown(Qt::RightButton, onBob);
-        QCOMPARE(app.mainWindow->SelectedSession, std::string("Bob's box"));
-        QVERIFY(app.mainWindow->pm_SelectSession->isVisible());
-        app.mainWindow->pm_SelectSession->hide();
+        QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Bob's box"));
+        QVERIFY(app.mainWindow->controls().pm_SelectSession->isVisible());
+        app.mainWindow->controls().pm_SelectSession->hide();
     }
 
     void quickConnectStartsPuttyWithSeparateArguments() {
@@ -101,13 +101,13 @@ private slots:
         const auto launches = app.Launches(1);
         QCOMPARE(launches.size(), size_t(1));
         QCOMPARE(launches[0], QStringList({"arg:-telnet", "arg:-P", "arg:23", "arg:127.0.0.1"}));
-        QCOMPARE(app.mainWindow->cb_FastOpen->count(), 1);
+        QCOMPARE(app.mainWindow->controls().cb_FastOpen->count(), 1);
     }
 
     void quickConnectStartsOnlyWhenAsked() {
         AppFixture app;
         app.Start();
-        QComboBox* box = app.mainWindow->cb_FastOpen;
+        QComboBox* box = app.mainWindow->controls().cb_FastOpen;
         TypeAndEnter(*app.mainWindow, "10.0.0.1");
         TypeAndEnter(*app.mainWindow, "10.0.0.1");
         QCOMPARE(box->count(), 2);
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(app.mainWindow->EndRequested());
         QCOMPARE(app.mainWindow->size(), QSize(162, 270));
         QCOMPARE(app.mainWindow->pos(), QPoint(192, 107));
-        QVERIFY(!app.mainWindow->pm_AutoLogin->isChecked());
+        QVERIFY(!app.mainWindow->controls().pm_AutoLogin->isChecked());
         const std::string written = testing_support::ReadFile(app.settingsPath);
         QVERIFY2(written.find("[PROGRAM]\nPUTTY=\n") == 0, written.c_str());
     }
@@ -149,13 +149,13 @@ private slots:
         app.Start();
         QCOMPARE(app.mainWindow->size(), QSize(256, 300));
         QCOMPARE(app.mainWindow->pos(), QPoint(10, 32));
-        QVERIFY(app.mainWindow->pm_AutoLogin->isChecked());
-        QVERIFY(!app.mainWindow->pm_HideOnStartup->isChecked());
+        QVERIFY(app.mainWindow->controls().pm_AutoLogin->isChecked());
+        QVERIFY(!app.mainWindow->controls().pm_HideOnStartup->isChecked());
         QCOMPARE(app.mainWindow->windowTitle(), QString("Quorvel V.0.1.8"));
-        QCOMPARE(app.mainWindow->TrayIcon->toolTip(), QString("Quorvel V.0.1.8"));
+        QCOMPARE(app.mainWindow->controls().TrayIcon->toolTip(), QString("Quorvel V.0.1.8"));
 
-        app.mainWindow->pm_HideOnStartup->trigger();
-        app.mainWindow->FormCloseQuery();
+        app.mainWindow->controls().pm_HideOnStartup->trigger();
+        app.mainWindow->core().FormCloseQuery();
         const QString expected = QString("[PROGRAM]\nPUTTY=%1\n[LOCATION]\nWidth=256\nHeight=300\n"
                                          "Left=10\nTop=32\n[S-OPTION]\nAutoLogin=1\n"
                                          "HideOnStartup=1\n")
@@ -168,9 +168,9 @@ private slots:
         app.Start();
         app.mainWindow->show();
         testing_support::WriteFile(app.home.sessionsDir() + "/late", "HostName=x\n");
-        Press(app.mainWindow->cb_FastOpen, Qt::Key_F5);
+        Press(app.mainWindow->controls().cb_FastOpen, Qt::Key_F5);
         QCOMPARE(app.ListEntries(), QStringList{"late"});
-        Press(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+        Press(app.mainWindow->controls().lbx_Sessions, Qt::Key_Escape);
         QVERIFY(!app.mainWindow->isVisible());
         const std::string written = testing_support::ReadFile(app.settingsPath);
         QVERIFY2(written.find("[LOCATION]\nWidth=162\nHeight=270\nLeft=192\nTop=107\n") !=
@@ -194,7 +194,7 @@ private slots:
             icon = box->icon();
             box->accept();
         });
-        Press(app.mainWindow->lbx_Sessions, Qt::Key_Escape);
+        Press(app.mainWindow->controls().lbx_Sessions, Qt::Key_Escape);
         QCOMPARE(text,
                  QString("Unable to write to %1.").arg(QString::fromStdString(app.settingsPath)));
         QCOMPARE(icon, QMessageBox::Critical);
@@ -205,18 +205,18 @@ private slots:
         AppFixture app;
         app.Start();
         Tfrm_Main& window = *app.mainWindow;
-        window.pm_p_SSH->trigger();
-        for (QAction* item : window.pm_Protocol->actions())
+        window.controls().pm_p_SSH->trigger();
+        for (QAction* item : window.findChild<QMenu*>("pm_Protocol")->actions())
             QVERIFY(!item->isChecked());
         TypeAndEnter(window, "example.org");
         // Records arrive as the stand-ins end, so each start is awaited before the next.
         QCOMPARE(app.Launches(1).size(), size_t(1));
-        window.pm_p_Telnet->trigger();
-        window.pm_p_Raw->trigger();
-        QVERIFY(window.pm_p_Raw->isChecked() && !window.pm_p_Telnet->isChecked());
+        app.Item("pm_p_Telnet")->trigger();
+        app.Item("pm_p_Raw")->trigger();
+        QVERIFY(app.Item("pm_p_Raw")->isChecked() && !app.Item("pm_p_Telnet")->isChecked());
         TypeAndEnter(window, "example.org");
         QCOMPARE(app.Launches(2).size(), size_t(2));
-        window.pm_New->trigger();
+        app.Item("pm_New")->trigger();
         const auto launches = app.Launches(3);
         QCOMPARE(launches[0], QStringList({"arg:-", "arg:example.org"}));
         QCOMPARE(launches[1], QStringList({"arg:-raw", "arg:example.org"}));
@@ -235,7 +235,7 @@ private slots:
             icon = box->icon();
             box->accept();
         });
-        app.mainWindow->pm_About->trigger();
+        app.mainWindow->controls().pm_About->trigger();
         QCOMPARE(caption, QString("Quorvel"));
         QVERIFY2(text.startsWith("V.0.1.8\n\n"), qPrintable(text));
         QCOMPARE(icon, QMessageBox::NoIcon);
@@ -247,7 +247,8 @@ private slots:
         app.mainWindow->show();
         app.mainWindow->resize(300, 270);
         QCoreApplication::processEvents();
-        QCOMPARE(app.mainWindow->cb_FastOpen->width(), app.mainWindow->pnl_FastOpen->width() - 19);
+        QCOMPARE(app.mainWindow->controls().cb_FastOpen->width(),
+                 app.mainWindow->controls().pnl_FastOpen->width() - 19);
     }
 };
 

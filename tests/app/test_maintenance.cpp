@@ -24,9 +24,9 @@ private slots:
     void renameCarriesEveryLine() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
         app.Start();
-        app.mainWindow->SelectedSession = "web";
+        app.mainWindow->core().SelectedSession = "web";
         AnswerPrompts({{"Input Name", "web2"}});
-        app.mainWindow->pm_s_renameClick();
+        app.mainWindow->core().pm_s_renameClick();
         QVERIFY(!Exists(app, "web"));
         QCOMPARE(app.SessionFile("web2"), kWeb);
         QCOMPARE(app.ListEntries(), QStringList{"web2"});
@@ -35,9 +35,9 @@ private slots:
     void copyGetsTheNewHostAndLeavesTheSourceAlone() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
         app.Start();
-        app.mainWindow->SelectedSession = "web";
+        app.mainWindow->core().SelectedSession = "web";
         AnswerPrompts({{"Input Session Name", "web-copy"}, {"Input Host Name", "127.0.0.1"}});
-        app.mainWindow->pm_s_copyClick();
+        app.mainWindow->core().pm_s_copyClick();
         QCOMPARE(app.SessionFile("web"), kWeb);
         std::string expected = kWeb;
         expected.replace(expected.find("10.9.8.7"), 8, "127.0.0.1");
@@ -49,15 +49,15 @@ private slots:
         const std::string db = "HostName=db.internal\n";
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}, {"db", db}});
         app.Start();
-        app.mainWindow->SelectedSession = "web";
+        app.mainWindow->core().SelectedSession = "web";
         QString said;
         AnswerPrompts({{"Input Session Name", "db"}});
         AnswerMessageBox("OK", &said);
-        app.mainWindow->pm_s_copyClick();
+        app.mainWindow->core().pm_s_copyClick();
         QVERIFY(said.contains("already exists"));
         AnswerPrompts({{"Input Name", "db"}});
         AnswerMessageBox("OK");
-        app.mainWindow->pm_s_renameClick();
+        app.mainWindow->core().pm_s_renameClick();
         QCOMPARE(app.SessionFile("db"), db);
         QCOMPARE(app.SessionFile("web"), kWeb);
     }
@@ -65,11 +65,11 @@ private slots:
     void cancelledPromptsChangeNothing() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
         app.Start();
-        app.mainWindow->SelectedSession = "web";
+        app.mainWindow->core().SelectedSession = "web";
         AnswerPrompts({{"Input Session Name", std::nullopt}});
-        app.mainWindow->pm_s_copyClick();
+        app.mainWindow->core().pm_s_copyClick();
         AnswerPrompts({{"Input Name", std::nullopt}});
-        app.mainWindow->pm_s_renameClick();
+        app.mainWindow->core().pm_s_renameClick();
         QCOMPARE(app.ListEntries(), QStringList{"web"});
         QCOMPARE(app.SessionFile("web"), kWeb);
     }
@@ -77,14 +77,14 @@ private slots:
     void deleteAsksFirst() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"my%20server", kWeb}});
         app.Start();
-        app.mainWindow->SelectedSession = "my server";
+        app.mainWindow->core().SelectedSession = "my server";
         QString asked;
         AnswerMessageBox("&No", &asked);
-        app.mainWindow->pm_s_deleteClick();
+        app.mainWindow->core().pm_s_deleteClick();
         QCOMPARE(asked, QString("Delete?"));
         QVERIFY(Exists(app, "my%20server"));
         AnswerMessageBox("&Yes");
-        app.mainWindow->pm_s_deleteClick();
+        app.mainWindow->core().pm_s_deleteClick();
         QVERIFY(!Exists(app, "my%20server"));
         QVERIFY(app.ListEntries().isEmpty());
     }
@@ -92,9 +92,9 @@ private slots:
     void namesAreAddressedThroughTheirEscapedKeys() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"my%20server", kWeb}});
         app.Start();
-        app.mainWindow->SelectedSession = "my server";
+        app.mainWindow->core().SelectedSession = "my server";
         AnswerPrompts({{"Input Name", "it's"}});
-        app.mainWindow->pm_s_renameClick();
+        app.mainWindow->core().pm_s_renameClick();
         QCOMPARE(app.SessionFile("it%27s"), kWeb);
         QCOMPARE(app.ListEntries(), QStringList{"it's"});
     }
@@ -102,13 +102,13 @@ private slots:
     void aTargetThatCannotBeCreatedIsReportedAndStops() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
         app.Start();
-        app.mainWindow->SelectedSession = "web";
+        app.mainWindow->core().SelectedSession = "web";
         // Escaped for its file name, this name is far longer than a file name may be.
         const QString longName = "a" + QString(200, ' ');
         QString said;
         AnswerPrompts({{"Input Session Name", longName}});
         AnswerMessageBox("OK", &said);
-        RunAsUserAction([&] { app.mainWindow->pm_s_copyClick(); });
+        RunAsUserAction([&] { app.mainWindow->core().pm_s_copyClick(); });
         QCOMPARE(said, QString("Failed to create key \\Software\\SimonTatham\\PuTTY\\Sessions\\a" +
                                QString(200, ' ').replace(" ", "%20") + "."));
         QCOMPARE(app.ListEntries(), QStringList{"web"});
@@ -121,14 +121,14 @@ private slots:
         QVERIFY(QDir::setCurrent(QString::fromStdString(app.home.root())));
         QString said;
         AnswerMessageBox("OK", &said);
-        app.mainWindow->pm_exportClick();
+        app.mainWindow->core().pm_exportClick();
         QCOMPARE(said, QString("Saved"));
         QVERIFY(std::filesystem::file_size("putty.reg") > 0);
 
         std::filesystem::remove("putty.reg");
         std::filesystem::create_directory("putty.reg"); // nothing can be written there
         AnswerMessageBox("OK", &said);
-        app.mainWindow->pm_exportClick();
+        app.mainWindow->core().pm_exportClick();
         QCOMPARE(said, QString("Save Failed"));
         QDir::setCurrent(before);
     }

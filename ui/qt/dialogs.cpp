@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
+
+namespace ui {
 
 void ShowPlainMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
@@ -60,3 +64,12 @@ std::optional<QString> ChooseFile(QWidget* parent, const QString& title, const Q
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+std::optional<QString> ChoosePuttyFile(const QString& title, const QString& defaultName) {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("putty"));
+    if (auto chosen = ChooseFile(nullptr, title, onPath.isEmpty() ? defaultName : onPath))
+        return QFileInfo(*chosen).absoluteFilePath();
+    return std::nullopt;
+}
+
+} // namespace ui

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // The modal boxes and prompts the program asks the user with. Each is centred on the
 // screen and keeps the event loop running while it waits.
 
@@ -26,3 +28,9 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
 // A file-open chooser that does not require the file to exist. Starts in `startPath`'s
 // directory with its file name filled in. Nothing when cancelled.
 std::optional<QString> ChooseFile(QWidget* parent, const QString& title, const QString& startPath);
+
+// The chooser for PuTTY: starts where `putty` lies on the search path, so that one click
+// confirms it, else with `defaultName` filled in. The chosen file's full path.
+std::optional<QString> ChoosePuttyFile(const QString& title, const QString& defaultName);
+
+} // namespace ui

@@ -1,16 +1,15 @@
 #include "ui/qt/error_handler.h"
 
+#include "app/face.h"
+#include "ui/qt/text.h"
+
 #include <QMessageBox>
 
-QString DefaultErrorText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
+namespace ui {
 
 void ShowDefaultError(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    DefaultErrorText(QString::fromLocal8Bit(error.what())), QMessageBox::Ok);
+                    ui::Text(app::DefaultErrorText(error.what())), QMessageBox::Ok);
     box.exec();
 }
 
@@ -25,3 +24,5 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     }
     return true;
 }
+
+} // namespace ui

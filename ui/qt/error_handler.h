@@ -4,10 +4,11 @@
 #include <QString>
 #include <exception>
 
+namespace ui {
+
 // The application's default error handler: a message box captioned with the
-// application title, with the error icon and one OK button. A "." is appended when
-// the message is not empty and its last character's code is above that of ".".
-QString DefaultErrorText(const QString& message);
+// application title, with the error icon and one OK button, showing
+// app::DefaultErrorText() of the error's message.
 void ShowDefaultError(const std::exception& error);
 
 // Every event, and so every slot a user action reaches, is delivered through
@@ -18,3 +19,5 @@ public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+} // namespace ui

@@ -1,9 +1,7 @@
 #include "ui/qt/login_dialog.h"
 
-#include "ui/qt/main_window.h"
-#include "platform/protect.h"
-#include "platform/registry.h"
-#include "sessions/session_store.h"
+#include "app/login_dialog.h"
+#include "ui/qt/text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,11 +23,16 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
     return widget;
 }
 
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 } // namespace
 
-Tfrm_InputUser::Tfrm_InputUser(QWidget* parent)
+Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_behaviour(behaviour) {
     setObjectName(QStringLiteral("frm_InputUser"));
     setWindowTitle(QStringLiteral("Quorvel - Auto Login"));
     QFont small = font();
@@ -37,124 +40,106 @@ Tfrm_InputUser::Tfrm_InputUser(QWidget* parent)
     setFont(small);
     setFixedSize(339, 159);
 
-    pnl_InputUser = Place(new QFrame(this), "pnl_InputUser", 0, 0, 339, 159);
+    auto* pnl_InputUser = Place(new QFrame(this), "pnl_InputUser", 0, 0, 339, 159);
     pnl_InputUser->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    gb_UserName = Place(new QGroupBox(QStringLiteral(" Auto-login Input"), pnl_InputUser),
-                        "gb_UserName", 8, 8, 321, 113);
-    Label1 = Place(new QLabel(QStringLiteral("UserName :"), gb_UserName), "Label1", 8, 24, 56, 13);
-    edt_UserName = Place(new QLineEdit(gb_UserName), "edt_UserName", 72, 20, 241, 21);
-    cb_SaveName =
+    auto* gb_UserName = Place(new QGroupBox(QStringLiteral(" Auto-login Input"), pnl_InputUser),
+                              "gb_UserName", 8, 8, 321, 113);
+    Controls& c = m_controls;
+    c.Label1 =
+        Place(new QLabel(QStringLiteral("UserName :"), gb_UserName), "Label1", 8, 24, 56, 13);
+    c.edt_UserName = Place(new QLineEdit(gb_UserName), "edt_UserName", 72, 20, 241, 21);
+    c.cb_SaveName =
         Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SaveName", 72, 45, 49, 17);
-    Label2 = Place(new QLabel(QStringLiteral("UserPW :"), gb_UserName), "Label2", 8, 72, 46, 13);
-    edt_UserPW = Place(new QLineEdit(gb_UserName), "edt_UserPW", 72, 68, 241, 21);
-    edt_UserPW->setEchoMode(QLineEdit::Password);
-    cb_SavePW =
+    c.Label2 = Place(new QLabel(QStringLiteral("UserPW :"), gb_UserName), "Label2", 8, 72, 46, 13);
+    c.edt_UserPW = Place(new QLineEdit(gb_UserName), "edt_UserPW", 72, 68, 241, 21);
+    c.edt_UserPW->setEchoMode(QLineEdit::Password);
+    c.cb_SavePW =
         Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SavePW", 72, 93, 49, 17);
-    btn_Open = Place(new QPushButton(QStringLiteral("&OPEN"), pnl_InputUser), "btn_Open", 174, 128,
-                     75, 25);
-    btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel", 256,
+    c.btn_Open = Place(new QPushButton(QStringLiteral("&OPEN"), pnl_InputUser), "btn_Open", 174,
                        128, 75, 25);
+    c.btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel",
+                         256, 128, 75, 25);
     // Neither button is the dialog's default: Enter and Esc act only through the
     // handlers below, and Enter on a focused button clicks that button.
-    for (QPushButton* button : {btn_Open, btn_Cancel}) {
+    for (QPushButton* button : {c.btn_Open, c.btn_Cancel}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         button->installEventFilter(this);
     }
-    edt_UserName->installEventFilter(this);
-    edt_UserPW->installEventFilter(this);
+    c.edt_UserName->installEventFilter(this);
+    c.edt_UserPW->installEventFilter(this);
 
-    setTabOrder(edt_UserName, cb_SaveName);
-    setTabOrder(cb_SaveName, edt_UserPW);
-    setTabOrder(edt_UserPW, cb_SavePW);
-    setTabOrder(cb_SavePW, btn_Open);
-    setTabOrder(btn_Open, btn_Cancel);
+    setTabOrder(c.edt_UserName, c.cb_SaveName);
+    setTabOrder(c.cb_SaveName, c.edt_UserPW);
+    setTabOrder(c.edt_UserPW, c.cb_SavePW);
+    setTabOrder(c.cb_SavePW, c.btn_Open);
+    setTabOrder(c.btn_Open, c.btn_Cancel);
 
-    connect(btn_Open, &QPushButton::clicked, this, &Tfrm_InputUser::btn_OpenClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &Tfrm_InputUser::btn_CancelClick);
+    connect(c.btn_Open, &QPushButton::clicked, this, &Tfrm_InputUser::btn_OpenClick);
+    connect(c.btn_Cancel, &QPushButton::clicked, this, [this] {
+        m_behaviour.btn_CancelClick();
+        close();
+    });
 }
 
-void Tfrm_InputUser::FormShow() {
-    LoginConfirmed = false;
-    if (!frm_Main->LoadedUserName.empty()) {
-        edt_UserName->setText(QString::fromStdString(frm_Main->LoadedUserName));
-        cb_SaveName->setChecked(true);
-        edt_UserPW->setFocus();
-    } else {
-        edt_UserName->setFocus();
-    }
-    if (!frm_Main->LoadedUserPW.empty()) {
-        edt_UserPW->setText(QString::fromStdString(frm_Main->LoadedUserPW));
-        cb_SavePW->setChecked(true);
-        btn_Open->setFocus();
+void Tfrm_InputUser::Present(const app::LoginView& view) {
+    m_shown = view;
+    const Controls& c = m_controls;
+    c.edt_UserName->setText(ui::Text(view.userName));
+    c.cb_SaveName->setChecked(view.saveName);
+    c.edt_UserPW->setText(ui::Text(view.userPW));
+    c.cb_SavePW->setChecked(view.savePW);
+    show();
+    raise();
+    activateWindow();
+    switch (view.focus) {
+    case app::LoginView::Focus::UserName:
+        c.edt_UserName->setFocus();
+        break;
+    case app::LoginView::Focus::UserPW:
+        c.edt_UserPW->setFocus();
+        break;
+    case app::LoginView::Focus::Open:
+        c.btn_Open->setFocus();
+        break;
     }
 }
 
-void Tfrm_InputUser::FormCloseQuery() {
-    if (LoginConfirmed) {
-        LoginConfirmed = false;
-        frm_Main->LaunchPutty(frm_Main->OpenedSession, edt_UserName->text().toStdString(),
-                              edt_UserPW->text().toStdString(), LoginKeyMissing);
-    }
-    edt_UserName->clear();
-    edt_UserPW->clear();
-    cb_SaveName->setChecked(false);
-    cb_SavePW->setChecked(false);
-}
-
-void Tfrm_InputUser::FormKeyDown(int key) {
-    if (key == Qt::Key_Escape)
-        btn_CancelClick();
+app::LoginInput Tfrm_InputUser::Input() const {
+    const Controls& c = m_controls;
+    return {ui::EditedBytes(c.edt_UserName->text(), m_shown.userName),
+            ui::EditedBytes(c.edt_UserPW->text(), m_shown.userPW), c.cb_SaveName->isChecked(),
+            c.cb_SavePW->isChecked()};
 }
 
 void Tfrm_InputUser::btn_OpenClick() {
-    {
-        platform::Registry registry;
-        if (registry.OpenKey(SessionKeyPath(frm_Main->OpenedSession), false)) {
-            if (cb_SaveName->isChecked())
-                registry.WriteString("UserName", edt_UserName->text().toStdString());
-            if (cb_SavePW->isChecked())
-                registry.WriteString("UserPW", platform::Protect(edt_UserPW->text().toStdString()));
-            LoginKeyMissing = false;
-        } else {
-            LoginKeyMissing = true;
-        }
-    }
-    LoginConfirmed = true;
+    // A refused write raises before close(): the dialog stays open.
+    m_behaviour.btn_OpenClick(Input());
     close();
 }
 
-void Tfrm_InputUser::btn_CancelClick() {
-    LoginConfirmed = false;
-    close();
-}
-
-void Tfrm_InputUser::edt_UserNameKeyPress(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        edt_UserPW->setFocus();
-}
-
-void Tfrm_InputUser::edt_UserPWKeyPress(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        btn_Open->click();
+void Tfrm_InputUser::FormKeyDown(int key) {
+    if (key == Qt::Key_Escape && m_behaviour.FormKeyDown(app::kKeyEscape))
+        close();
 }
 
 bool Tfrm_InputUser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     // The dialog sees every key before the focused control does.
     FormKeyDown(key);
     if (key == Qt::Key_Escape)
         return true;
-    if (watched == edt_UserName)
-        edt_UserNameKeyPress(key);
-    else if (watched == edt_UserPW)
-        edt_UserPWKeyPress(key);
-    else if (enter)
+    if (!IsEnter(key))
+        return false;
+    if (watched == m_controls.edt_UserName)
+        m_controls.edt_UserPW->setFocus();
+    else if (watched == m_controls.edt_UserPW)
+        m_controls.btn_Open->click();
+    else
         static_cast<QPushButton*>(watched)->click();
-    return enter;
+    return true;
 }
 
 void Tfrm_InputUser::keyPressEvent(QKeyEvent* event) {
@@ -163,13 +148,23 @@ void Tfrm_InputUser::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void Tfrm_InputUser::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void Tfrm_InputUser::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     QDialog::closeEvent(event);
+}
+
+void Tfrm_InputUser::FormCloseQuery() {
+    app::LoginInput input = Input();
+    // The edits are emptied even when starting PuTTY fails.
+    struct Empty {
+        const Controls& c;
+        ~Empty() {
+            c.edt_UserName->clear();
+            c.edt_UserPW->clear();
+            c.cb_SaveName->setChecked(false);
+            c.cb_SavePW->setChecked(false);
+        }
+    } empty{m_controls};
+    m_shown = {};
+    m_behaviour.FormCloseQuery(input);
 }

@@ -1,6 +1,6 @@
+#include "ui/qt/error_handler.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/error_handler.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -30,7 +30,7 @@ static void QuitWhenShown(QWidget& window) {
 }
 
 int main(int argc, char** argv) {
-    GuardedApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // The window hides rather than closes; only "&Close" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     {
         Tfrm_Main mainWindow;
         frm_Main = &mainWindow;
-        Tfrm_InputUser loginDialog;
+        Tfrm_InputUser loginDialog(mainWindow.core().loginDialog());
         frm_InputUser = &loginDialog;
         // The desktop session ending asks both windows whether they may close.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, [] {
             frm_InputUser->FormCloseQuery();
-            frm_Main->FormCloseQuery();
+            frm_Main->core().FormCloseQuery();
         });
 
         if (mainWindow.ShowOnStart())

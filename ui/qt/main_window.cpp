@@ -1,25 +1,26 @@
 #include "ui/qt/main_window.h"
 
-#include "ui/qt/app_icon.h"
-#include "app/settings.h"
 #include "instance/one_instance.h"
-#include "platform/profile.h"
+#include "ui/qt/app_icon.h"
 #include "ui/qt/dialogs.h"
+#include "ui/qt/error_handler.h"
+#include "ui/qt/hot_key.h"
+#include "ui/qt/login_dialog.h"
+#include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
+#include "ui/qt/text.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDeadlineTimer>
-#include <QFileInfo>
+#include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,9 +28,7 @@ Tfrm_Main* frm_Main = nullptr;
 
 namespace {
 
-constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
-// Qt breaks lines at LF only, so the two line breaks are written as LFs.
-constexpr const char* kAboutText = "V.0.1.8\n\nhttps://quorvel.example.org/";
+constexpr int kNameRole = Qt::UserRole;
 
 QAction* AddSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
@@ -55,10 +54,26 @@ QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption) {
     return submenu;
 }
 
+// The behaviour's key codes for the few keys it looks at; 0 for the rest.
+int KeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return app::kKeyEnter;
+    case Qt::Key_Escape:
+        return app::kKeyEscape;
+    case Qt::Key_F5:
+        return app::kKeyF5;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 Tfrm_Main::Tfrm_Main(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_core(*this) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setGeometry(192, 107, 162, 270);
@@ -67,7 +82,11 @@ Tfrm_Main::Tfrm_Main(QWidget* parent)
     OneInstance = new TOneInstance(this);
     OneInstance->setRaisePriorInstance(true);
     OneInstance->Loaded();
-    FormCreate();
+    QStringList arguments = QCoreApplication::arguments();
+    std::vector<std::string> bytes;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        bytes.push_back(arguments[i].toLocal8Bit().toStdString());
+    m_core.FormCreate(bytes);
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -90,7 +109,7 @@ void Tfrm_Main::BuildControls() {
     sbtn_mini->setText(QStringLiteral("_"));
     sbtn_mini->setFocusPolicy(Qt::NoFocus);
     sbtn_mini->setGeometry(2, 3, 15, 20);
-    connect(sbtn_mini, &QToolButton::clicked, this, &Tfrm_Main::sbtn_miniClick);
+    connect(sbtn_mini, &QToolButton::clicked, this, [this] { m_core.sbtn_miniClick(); });
 
     cb_FastOpen = new QComboBox(pnl_FastOpen);
     cb_FastOpen->setObjectName(QStringLiteral("cb_FastOpen"));
@@ -104,9 +123,9 @@ void Tfrm_Main::BuildControls() {
     // an entry as activations; only a pick from the open list starts PuTTY.
     cb_FastOpen->view()->installEventFilter(this);
     cb_FastOpen->view()->viewport()->installEventFilter(this);
-    connect(cb_FastOpen, &QComboBox::activated, this, [this] {
+    connect(cb_FastOpen, &QComboBox::activated, this, [this](int index) {
         if (m_pickingFromList)
-            cb_FastOpenClick();
+            m_core.cb_FastOpenClick(ui::Bytes(cb_FastOpen->itemData(index).toByteArray()));
     });
 
     lbx_Sessions = new QListWidget(pnl_main);
@@ -115,7 +134,11 @@ void Tfrm_Main::BuildControls() {
     lbx_Sessions->setSelectionMode(QAbstractItemView::SingleSelection);
     lbx_Sessions->installEventFilter(this);
     lbx_Sessions->viewport()->installEventFilter(this);
-    connect(lbx_Sessions, &QListWidget::itemSelectionChanged, this, &Tfrm_Main::lbx_SessionsClick);
+    connect(lbx_Sessions, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto selected = lbx_Sessions->selectedItems();
+        if (!selected.isEmpty())
+            m_core.lbx_SessionsClick(std::size_t(lbx_Sessions->row(selected.constFirst())));
+    });
 
     auto* column = new QVBoxLayout(pnl_main);
     column->setContentsMargins(1, 1, 1, 1);
@@ -127,18 +150,21 @@ void Tfrm_Main::BuildControls() {
 void Tfrm_Main::BuildMenus() {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    pm_OpenQuorvel = AddItem(PopupMenu, "pm_OpenQuorvel", "&Open Quorvel");
-    pm_New = AddItem(PopupMenu, "pm_New", "&New Session");
+    QAction* pm_OpenQuorvel = AddItem(PopupMenu, "pm_OpenQuorvel", "&Open Quorvel");
+    QAction* pm_New = AddItem(PopupMenu, "pm_New", "&New Session");
     AddSeparator(PopupMenu, "N1");
-    pm_Sessions = AddSubmenu(PopupMenu, "pm_Sessions", "&Sessions");
-    pm_export = AddItem(PopupMenu, "pm_export", "Sessions &export");
-    pm_Refresh = AddItem(PopupMenu, "pm_Refresh", "&Refresh");
+    QAction* pm_export = AddItem(PopupMenu, "pm_export", "Sessions &export");
+    m_sessionsMenu =
+        std::make_unique<ui::SessionsMenu>(PopupMenu, pm_export, [this](const std::string& name) {
+            m_core.SessionMenuItemClick(name);
+        });
+    QAction* pm_Refresh = AddItem(PopupMenu, "pm_Refresh", "&Refresh");
     // Shows "F5" beside the caption; the key itself is handled by FormKeyDown().
     pm_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
     pm_Refresh->setShortcutContext(Qt::WidgetShortcut);
     AddSeparator(PopupMenu, "N2");
-    pm_Configuration = AddItem(PopupMenu, "pm_Configuration", "Configuration - not yet");
-    pm_Options = AddSubmenu(PopupMenu, "pm_Options", "Options");
+    AddItem(PopupMenu, "pm_Configuration", "Configuration - not yet");
+    QMenu* pm_Options = AddSubmenu(PopupMenu, "pm_Options", "Options");
     pm_AutoLogin = AddCheckItem(pm_Options, "pm_AutoLogin", "Auto-Login");
     pm_HideOnStartup = AddCheckItem(pm_Options, "pm_HideOnStartup", "Hide on Startup");
     AddSeparator(pm_Options, "N7");
@@ -147,167 +173,88 @@ void Tfrm_Main::BuildMenus() {
     pm_p_Telnet = AddCheckItem(pm_Protocol, "pm_p_Telnet", "Telnet");
     pm_p_Rlogin = AddCheckItem(pm_Protocol, "pm_p_Rlogin", "Rlogin");
     pm_p_SSH = AddCheckItem(pm_Protocol, "pm_p_SSH", "SSH");
-    pm_p_SSH->setChecked(true);
+    // Drawn as radio items; the group is not exclusive in Qt's sense, since clicking the
+    // checked item empties it, which the behaviour decides.
+    auto* protocols = new QActionGroup(pm_Protocol);
+    protocols->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* item : {pm_p_Raw, pm_p_Telnet, pm_p_Rlogin, pm_p_SSH})
+        protocols->addAction(item);
     AddSeparator(PopupMenu, "N3");
-    pm_About = AddItem(PopupMenu, "pm_About", "About");
+    QAction* pm_About = AddItem(PopupMenu, "pm_About", "About");
     AddSeparator(PopupMenu, "N6");
-    pm_Exit = AddItem(PopupMenu, "pm_Exit", "&Close");
+    QAction* pm_Exit = AddItem(PopupMenu, "pm_Exit", "&Close");
 
-    connect(pm_OpenQuorvel, &QAction::triggered, this, &Tfrm_Main::ShowMainWindow);
-    connect(pm_New, &QAction::triggered, this, &Tfrm_Main::pm_NewClick);
-    connect(pm_export, &QAction::triggered, this, &Tfrm_Main::pm_exportClick);
-    connect(pm_Refresh, &QAction::triggered, this, &Tfrm_Main::pm_RefreshClick);
-    connect(pm_About, &QAction::triggered, this, &Tfrm_Main::pm_AboutClick);
-    connect(pm_Exit, &QAction::triggered, this, &Tfrm_Main::pm_ExitClick);
-    // Qt flips a check item before triggered() arrives, which is the whole of the
-    // two options' click handlers.
-    connect(pm_Protocol, &QMenu::triggered, this, &Tfrm_Main::pm_ProtocolClick);
+    connect(pm_OpenQuorvel, &QAction::triggered, this, [this] { m_core.pm_OpenQuorvelClick(); });
+    connect(pm_New, &QAction::triggered, this, [this] { m_core.pm_NewClick(); });
+    connect(pm_export, &QAction::triggered, this, [this] { m_core.pm_exportClick(); });
+    connect(pm_Refresh, &QAction::triggered, this, [this] { m_core.pm_RefreshClick(); });
+    connect(pm_About, &QAction::triggered, this, [this] { m_core.pm_AboutClick(); });
+    connect(pm_Exit, &QAction::triggered, this, [this] { m_core.pm_ExitClick(); });
+    connect(pm_AutoLogin, &QAction::triggered, this, [this] { m_core.pm_AutoLoginClick(); });
+    connect(pm_HideOnStartup, &QAction::triggered, this,
+            [this] { m_core.pm_HideOnStartupClick(); });
+    const std::pair<QAction*, app::Protocol> protocolItems[] = {
+        {pm_p_Raw, app::Protocol::Raw},
+        {pm_p_Telnet, app::Protocol::Telnet},
+        {pm_p_Rlogin, app::Protocol::Rlogin},
+        {pm_p_SSH, app::Protocol::SSH}};
+    for (const auto& [item, protocol] : protocolItems)
+        connect(item, &QAction::triggered, this,
+                [this, protocol = protocol] { m_core.pm_ProtocolClick(protocol); });
 
     pm_SelectSession = new QMenu(this);
     pm_SelectSession->setObjectName(QStringLiteral("pm_SelectSession"));
-    pm_s_open = AddItem(pm_SelectSession, "pm_s_open", "Open");
+    QAction* pm_s_open = AddItem(pm_SelectSession, "pm_s_open", "Open");
     AddSeparator(pm_SelectSession, "N4");
-    pm_s_copy = AddItem(pm_SelectSession, "pm_s_copy", "&Copy");
-    pm_s_rename = AddItem(pm_SelectSession, "pm_s_rename", "&Rename");
-    pm_s_delete = AddItem(pm_SelectSession, "pm_s_delete", "&Delete");
+    QAction* pm_s_copy = AddItem(pm_SelectSession, "pm_s_copy", "&Copy");
+    QAction* pm_s_rename = AddItem(pm_SelectSession, "pm_s_rename", "&Rename");
+    QAction* pm_s_delete = AddItem(pm_SelectSession, "pm_s_delete", "&Delete");
     AddSeparator(pm_SelectSession, "N5");
-    pm_s_configuration = AddItem(pm_SelectSession, "pm_s_configuration", "Configuration - not yet");
-    connect(pm_s_open, &QAction::triggered, this, &Tfrm_Main::pm_s_openClick);
-    connect(pm_s_copy, &QAction::triggered, this, &Tfrm_Main::pm_s_copyClick);
-    connect(pm_s_rename, &QAction::triggered, this, &Tfrm_Main::pm_s_renameClick);
-    connect(pm_s_delete, &QAction::triggered, this, &Tfrm_Main::pm_s_deleteClick);
+    AddItem(pm_SelectSession, "pm_s_configuration", "Configuration - not yet");
+    connect(pm_s_open, &QAction::triggered, this, [this] { m_core.pm_s_openClick(); });
+    connect(pm_s_copy, &QAction::triggered, this, [this] { m_core.pm_s_copyClick(); });
+    connect(pm_s_rename, &QAction::triggered, this, [this] { m_core.pm_s_renameClick(); });
+    connect(pm_s_delete, &QAction::triggered, this, [this] { m_core.pm_s_deleteClick(); });
 
     TrayIcon = new QSystemTrayIcon(AppIcon(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Quorvel"));
     TrayIcon->setContextMenu(PopupMenu);
-    connect(PopupMenu, &QMenu::aboutToShow, this, &Tfrm_Main::FillSessionsMenu);
-    // Fills the submenu after a refresh, a few milliseconds per pass of the event loop.
-    m_sessionsMenuFill = new QTimer(this);
-    m_sessionsMenuFill->setSingleShot(true);
-    m_sessionsMenuFill->setInterval(0);
-    connect(m_sessionsMenuFill, &QTimer::timeout, this, [this] {
-        if (!FillSessionsMenuUntil(QDeadlineTimer(10)))
-            m_sessionsMenuFill->start();
-    });
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick)
-                    TrayIconDblClick();
+                    m_core.TrayIconDblClick();
             });
     TrayIcon->show();
-}
 
-void Tfrm_Main::FormCreate() {
-    {
-        platform::ProfileFile settings(SettingsFilePath());
-        PuttyPath = settings.ReadString("PROGRAM", "PUTTY", "");
-        if (PuttyPath.empty()) {
-            const QString onPath = QStandardPaths::findExecutable(QStringLiteral("putty"));
-            const auto chosen = ChooseFile(nullptr, QStringLiteral("Input PuTTY.exe"),
-                                           onPath.isEmpty() ? QStringLiteral("PuTTY.exe") : onPath);
-            if (chosen) {
-                PuttyPath = QFileInfo(*chosen).absoluteFilePath().toStdString();
-                settings.WriteString("PROGRAM", "PUTTY", PuttyPath);
-            }
-        }
-        resize(settings.ReadInteger("LOCATION", "Width", width()), height());
-        resize(width(), settings.ReadInteger("LOCATION", "Height", height()));
-        move(settings.ReadInteger("LOCATION", "Left", x()), y());
-        move(x(), settings.ReadInteger("LOCATION", "Top", y()));
-        pm_AutoLogin->setChecked(settings.ReadBool("S-OPTION", "AutoLogin", false));
-        pm_HideOnStartup->setChecked(settings.ReadBool("S-OPTION", "HideOnStartup", false));
-    }
-    RefreshSessions();
-    m_startedHidden = pm_HideOnStartup->isChecked();
-    RegisterShowHotKey();
-    if (PuttyPath.empty()) {
-        FormCloseQuery();
-        m_endRequested = true;
-        return;
-    }
-    setWindowTitle(QString::fromLatin1(kVersionCaption));
-    TrayIcon->setToolTip(QString::fromLatin1(kVersionCaption));
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (arguments[i].toLower() == QLatin1String("beep"))
-            ShowMainWindow();
-}
-
-bool Tfrm_Main::ShowOnStart() const {
-    return !m_endRequested && !m_startedHidden;
-}
-
-void Tfrm_Main::ShowMainWindow() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
+    m_controls = {cb_FastOpen,         lbx_Sessions, pnl_FastOpen, PopupMenu,        pm_AutoLogin,
+                  pm_HideOnStartup,    pm_p_SSH,     pm_About,     pm_SelectSession, TrayIcon,
+                  m_sessionsMenu.get()};
 }
 
 void Tfrm_Main::FormShow() {
-    HideTaskbarButton(this);
+    ui::HideTaskbarButton(this);
     // The tray icon brings the window to the front whenever it becomes visible.
     activateWindow();
-}
-
-void Tfrm_Main::FormHide() {
-    platform::ProfileFile settings(SettingsFilePath());
-    settings.WriteInteger("LOCATION", "Width", width());
-    settings.WriteInteger("LOCATION", "Height", height());
-    settings.WriteInteger("LOCATION", "Left", x());
-    settings.WriteInteger("LOCATION", "Top", y());
-}
-
-void Tfrm_Main::FormCloseQuery() {
-    {
-        platform::ProfileFile settings(SettingsFilePath());
-        settings.WriteString("PROGRAM", "PUTTY", PuttyPath);
-        settings.WriteInteger("LOCATION", "Width", width());
-        settings.WriteInteger("LOCATION", "Height", height());
-        settings.WriteInteger("LOCATION", "Left", x());
-        settings.WriteInteger("LOCATION", "Top", y());
-        settings.WriteBool("S-OPTION", "AutoLogin", pm_AutoLogin->isChecked());
-        settings.WriteBool("S-OPTION", "HideOnStartup", pm_HideOnStartup->isChecked());
-    }
-    UnregisterShowHotKey();
-}
-
-void Tfrm_Main::FormKeyDown(int key) {
-    if (key == Qt::Key_F5)
-        RefreshSessions();
-    if (key == Qt::Key_Escape)
-        hide();
-}
-
-void Tfrm_Main::sbtn_miniClick() {
-    hide();
 }
 
 void Tfrm_Main::pnl_FastOpenResize() {
     cb_FastOpen->resize(pnl_FastOpen->width() - 19, cb_FastOpen->height());
 }
 
-void Tfrm_Main::pm_ExitClick() {
-    close();
-}
-
-void Tfrm_Main::pm_AboutClick() {
-    ShowPlainMessage(QString::fromLatin1(kAboutText));
-}
-
-void Tfrm_Main::pm_ProtocolClick(QAction* item) {
-    if (!item->isChecked())
+void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point) {
+    if (button != Qt::RightButton)
         return;
-    for (QAction* other : pm_Protocol->actions())
-        if (other != item)
-            other->setChecked(false);
-}
-
-void Tfrm_Main::TrayIconDblClick() {
-    ShowMainWindow();
+    QListWidgetItem* entry = lbx_Sessions->itemAt(point);
+    std::optional<std::size_t> index;
+    if (entry) {
+        lbx_Sessions->setCurrentItem(entry);
+        index = std::size_t(lbx_Sessions->row(entry));
+    } else {
+        lbx_Sessions->clearSelection();
+    }
+    if (m_core.lbx_SessionsMouseDown(index))
+        pm_SelectSession->popup(QCursor::pos() + QPoint(5, 5));
 }
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
@@ -323,35 +270,20 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == cb_FastOpen->view()) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            if (KeyCode(key->key()) == app::kKeyEnter)
                 PickingFromList();
             break;
         }
+        if (watched == cb_FastOpen)
+            return FastOpenKeyPress(key);
         // Keys reach the focused control; a key it leaves unhandled travels on through
         // its parents, where it must not be handled a second time.
-        if (watched != cb_FastOpen && watched != lbx_Sessions)
+        if (watched != lbx_Sessions)
             break;
-        if (watched == cb_FastOpen) {
-            // Stepping through the history only changes the text.
-            const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
-            if (step != 0 && !(key->modifiers() & Qt::AltModifier)) {
-                const int next = cb_FastOpen->currentIndex() + step;
-                if (next >= 0 && next < cb_FastOpen->count())
-                    cb_FastOpen->setCurrentIndex(next);
-                return true;
-            }
-        }
-        // The window sees every key before the focused control does.
-        FormKeyDown(key->key());
-        // The box, not its line edit, holds the keyboard focus and hands each key on to
-        // the line edit itself.
-        if (watched == cb_FastOpen) {
-            cb_FastOpenKeyDown(key->key(), key->isAutoRepeat());
-        } else {
-            lbx_SessionsKeyDown(key->key());
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                lbx_SessionsKeyPress(13);
-        }
+        // The window sees every key before the list does; its F5 is the list's too.
+        m_core.FormKeyDown(KeyCode(key->key()));
+        if (KeyCode(key->key()) == app::kKeyEnter)
+            m_core.lbx_SessionsKeyPress(app::kKeyEnter);
         break;
     }
     case QEvent::Wheel:
@@ -369,12 +301,35 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         if (watched == lbx_Sessions->viewport() &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            lbx_SessionsDblClick();
+            m_core.lbx_SessionsDblClick();
         break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Stepping through the history only changes the text; Enter (not its auto-repeat)
+// starts PuTTY for the text. The box, not its line edit, holds the keyboard focus and
+// hands each key on to the line edit itself.
+bool Tfrm_Main::FastOpenKeyPress(QKeyEvent* key) {
+    const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    if (step != 0 && !(key->modifiers() & Qt::AltModifier)) {
+        const int next = cb_FastOpen->currentIndex() + step;
+        if (next >= 0 && next < cb_FastOpen->count())
+            cb_FastOpen->setCurrentIndex(next);
+        return true;
+    }
+    m_core.FormKeyDown(KeyCode(key->key()));
+    if (KeyCode(key->key()) == app::kKeyEnter && !key->isAutoRepeat()) {
+        const int index = cb_FastOpen->currentIndex();
+        const QString text = cb_FastOpen->currentText();
+        // A history entry left as it was keeps its own bytes.
+        m_core.cb_FastOpenClick(index >= 0 && cb_FastOpen->itemText(index) == text
+                                    ? ui::Bytes(cb_FastOpen->itemData(index).toByteArray())
+                                    : ui::Bytes(text));
+    }
+    return false;
 }
 
 void Tfrm_Main::PickingFromList() {
@@ -387,8 +342,16 @@ void Tfrm_Main::PickingFromList() {
 void Tfrm_Main::keyPressEvent(QKeyEvent* event) {
     // A key a control left unhandled comes up here too; eventFilter() has seen it then.
     if (!focusWidget() || focusWidget() == this)
-        FormKeyDown(event->key());
+        m_core.FormKeyDown(KeyCode(event->key()));
     QWidget::keyPressEvent(event);
+}
+
+bool Tfrm_Main::event(QEvent* event) {
+    if (event->type() == ui::HotKeyEvent::EventType()) {
+        m_core.WMHotKey(static_cast<ui::HotKeyEvent*>(event)->id());
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Tfrm_Main::showEvent(QShowEvent* event) {
@@ -401,18 +364,137 @@ void Tfrm_Main::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A spontaneous hide is the window manager minimising the window, not a hide.
     if (!event->spontaneous())
-        FormHide();
+        m_core.FormHide();
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
     event->accept();
-    // The program ends even when the settings cannot be saved; the error is still shown.
-    // exit() rather than quit(), which would ask every window to close a second time.
-    struct EndLoop {
-        ~EndLoop() {
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }
-    } endLoop;
-    FormCloseQuery();
+    // The program ends even when the settings cannot be saved, once the error is shown:
+    // the loop's end is queued after the error box has closed. exit() rather than quit(),
+    // which would ask every window to close a second time.
+    try {
+        m_core.FormCloseQuery();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+// app::Face
+
+void Tfrm_Main::ShowMessage(const std::string& text) {
+    // Qt breaks lines at LF only.
+    QString shown = ui::Text(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    ui::ShowPlainMessage(shown);
+}
+
+bool Tfrm_Main::Confirm(const std::string& text) {
+    return ui::ConfirmBox(ui::Text(text));
+}
+
+std::string Tfrm_Main::Prompt(const std::string& caption, const std::string& prompt,
+                              const std::string& defaultText) {
+    return ui::EditedBytes(ui::InputBox(ui::Text(caption), ui::Text(prompt), ui::Text(defaultText)),
+                           defaultText);
+}
+
+std::optional<std::string> Tfrm_Main::ChooseFile(const std::string& title,
+                                                 const std::string& defaultName) {
+    if (auto chosen = ui::ChoosePuttyFile(ui::Text(title), ui::Text(defaultName)))
+        return ui::Bytes(*chosen);
+    return std::nullopt;
+}
+
+void Tfrm_Main::ReportError(const std::exception& error) {
+    ui::ShowDefaultError(error);
+}
+
+app::WindowGeometry Tfrm_Main::Geometry() const {
+    return {width(), height(), x(), y()};
+}
+
+void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
+    resize(geometry.width, geometry.height);
+    move(geometry.left, geometry.top);
+}
+
+void Tfrm_Main::ShowWindow() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void Tfrm_Main::HideWindow() {
+    hide();
+}
+
+bool Tfrm_Main::WindowVisible() const {
+    return isVisible();
+}
+
+void Tfrm_Main::CloseWindow() {
+    close();
+}
+
+void Tfrm_Main::SetCaption(const std::string& caption) {
+    setWindowTitle(ui::Text(caption));
+    TrayIcon->setToolTip(ui::Text(caption));
+}
+
+void Tfrm_Main::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) {
+    pm_AutoLogin->setChecked(autoLogin);
+    pm_HideOnStartup->setChecked(hideOnStartup);
+    pm_p_Raw->setChecked(protocol == app::Protocol::Raw);
+    pm_p_Telnet->setChecked(protocol == app::Protocol::Telnet);
+    pm_p_Rlogin->setChecked(protocol == app::Protocol::Rlogin);
+    pm_p_SSH->setChecked(protocol == app::Protocol::SSH);
+}
+
+void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
+    lbx_Sessions->setUpdatesEnabled(false);
+    lbx_Sessions->clear();
+    for (const app::SessionEntry& entry : entries) {
+        auto* item = new QListWidgetItem(ui::Text(entry.displayName));
+        item->setData(kNameRole, ui::ByteArray(entry.displayName));
+        lbx_Sessions->addItem(item);
+    }
+    lbx_Sessions->setUpdatesEnabled(true);
+    m_sessionsMenu->SetEntries(entries);
+}
+
+void Tfrm_Main::AddToHistory(const std::string& address) {
+    cb_FastOpen->addItem(ui::Text(address), ui::ByteArray(address));
+}
+
+void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
+    // Modal towards the main window only, so the tray menu and the hot key stay live.
+    if (isVisible()) {
+        setEnabled(false);
+        connect(
+            frm_InputUser, &QDialog::finished, this, [this] { setEnabled(true); },
+            Qt::SingleShotConnection);
+    }
+    frm_InputUser->Present(view);
+}
+
+void Tfrm_Main::RaiseLoginDialog() {
+    frm_InputUser->raise();
+    frm_InputUser->activateWindow();
+}
+
+bool Tfrm_Main::LoginDialogVisible() const {
+    return frm_InputUser && frm_InputUser->isVisible();
+}
+
+bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) {
+    return ui::RegisterHotKey(this, id, modifiers, virtualKey);
+}
+
+void Tfrm_Main::UnregisterHotKey(std::uint32_t id) {
+    ui::UnregisterHotKey(this, id);
 }

@@ -9,6 +9,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+namespace ui {
+
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
@@ -53,3 +55,5 @@ void HideTaskbarButton(QWidget* window) {
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }
+
+} // namespace ui

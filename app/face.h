@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/session_entries.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Key codes the handlers look at, as the window system numbers them on Windows; each face
+// maps its own keys onto these.
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyF5 = 116;
+
+// The default protocol's radio group; None when the checked item was clicked again.
+enum class Protocol { None, Raw, Telnet, Rlogin, SSH };
+
+struct WindowGeometry {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+};
+
+// What the login dialog shows when it opens.
+struct LoginView {
+    enum class Focus { UserName, UserPW, Open };
+    std::string userName;
+    std::string userPW;
+    bool saveName = false;
+    bool savePW = false;
+    Focus focus = Focus::UserName;
+};
+
+// What the user left in the login dialog.
+struct LoginInput {
+    std::string userName;
+    std::string userPW;
+    bool saveName = false;
+    bool savePW = false;
+};
+
+// What a face does for the behaviour of the main window and the login dialog. Every text
+// is bytes (UTF-8 on POSIX, the ANSI code page on Windows); the face converts at its edge
+// and hands back the very bytes it was given for a text the user did not change.
+//
+// The boxes, prompts and the chooser are modal and keep the face's event loop running
+// while they wait, so the tray, its menu and the hot key stay live.
+class Face {
+public:
+    virtual ~Face() = default;
+
+    // A box captioned "Quorvel", no icon, one "OK" button.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A box captioned "Confirm" with the question icon, "&Yes" (default) and "&No";
+    // true only for "&Yes".
+    virtual bool Confirm(const std::string& text) = 0;
+    // One edit of at most 255 characters holding `defaultText`, all of it selected, "OK"
+    // and "Cancel": the edited text on "OK", `defaultText` on "Cancel" or when closed.
+    virtual std::string Prompt(const std::string& caption, const std::string& prompt,
+                               const std::string& defaultText) = 0;
+    // The file-open chooser titled `title`, which does not require the file to exist; it
+    // starts where PuTTY lies on the search path, if it does, else with `defaultName`.
+    // The chosen file's full path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFile(const std::string& title,
+                                                  const std::string& defaultName) = 0;
+    // The default error handler's box (see DefaultErrorText()).
+    virtual void ReportError(const std::exception& error) = 0;
+
+    // The main window.
+    virtual WindowGeometry Geometry() const = 0;
+    virtual void SetGeometry(const WindowGeometry& geometry) = 0;
+    // Makes the window visible (running its show handler), raises and activates it.
+    virtual void ShowWindow() = 0;
+    // Hides the window, which calls MainWindow::FormHide().
+    virtual void HideWindow() = 0;
+    virtual bool WindowVisible() const = 0;
+    // Closes the window, which calls MainWindow::FormCloseQuery() and ends the program.
+    virtual void CloseWindow() = 0;
+    // The window's caption and the tray icon's hint.
+    virtual void SetCaption(const std::string& caption) = 0;
+    // Draws the check marks of "Auto-Login", "Hide on Startup" and "Default Protocol".
+    virtual void ShowOptions(bool autoLogin, bool hideOnStartup, Protocol protocol) = 0;
+    // Fills the list (no entry selected) and the "&Sessions" submenu with `entries`.
+    virtual void ShowSessions(const std::vector<SessionEntry>& entries) = 0;
+    // Puts an address used in the quick-connect box at the end of its history.
+    virtual void AddToHistory(const std::string& address) = 0;
+
+    // The login dialog: shown modal towards the main window only, so that the tray menu and
+    // the hot key stay live; it calls LoginDialog's handlers.
+    virtual void ShowLoginDialog(const LoginView& view) = 0;
+    // Brings the open login dialog to the front.
+    virtual void RaiseLoginDialog() = 0;
+    virtual bool LoginDialogVisible() const = 0;
+
+    // A system-wide hot key; false, with nothing reported, when it cannot be had.
+    virtual bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) = 0;
+    virtual void UnregisterHotKey(std::uint32_t id) = 0;
+};
+
+// The default error handler's text: the message, with "." appended when it is not empty
+// and its last character's code is above that of ".".
+std::string DefaultErrorText(const std::string& message);
+
+} // namespace app

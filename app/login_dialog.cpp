@@ -1,0 +1,71 @@
+#include "app/login_dialog.h"
+
+#include "app/main_window.h"
+#include "platform/protect.h"
+#include "sessions/session_store.h"
+
+namespace app {
+
+namespace {
+
+// Overwrites the secret's bytes through a volatile pointer, which the compiler must keep.
+void Wipe(std::string& secret) {
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i)
+        bytes[i] = 0;
+    secret.clear();
+}
+
+} // namespace
+
+LoginDialog::LoginDialog(MainWindow& mainWindow, Face&)
+    : m_mainWindow(mainWindow) {}
+
+LoginView LoginDialog::FormShow() {
+    LoginConfirmed = false;
+    LoginView view;
+    if (!m_mainWindow.LoadedUserName.empty()) {
+        view.userName = m_mainWindow.LoadedUserName;
+        view.saveName = true;
+        view.focus = LoginView::Focus::UserPW;
+    }
+    if (!m_mainWindow.LoadedUserPW.empty()) {
+        view.userPW = m_mainWindow.LoadedUserPW;
+        view.savePW = true;
+        view.focus = LoginView::Focus::Open;
+    }
+    return view;
+}
+
+void LoginDialog::btn_OpenClick(const LoginInput& input) {
+    std::vector<SessionValue> values;
+    if (input.saveName)
+        values.push_back({"UserName", input.userName});
+    if (input.savePW)
+        values.push_back({"UserPW", platform::Protect(input.userPW)});
+    LoginKeyMissing = !WriteSessionValues(m_mainWindow.OpenedSession, values);
+    LoginConfirmed = true;
+}
+
+void LoginDialog::btn_CancelClick() {
+    LoginConfirmed = false;
+}
+
+bool LoginDialog::FormKeyDown(int key) {
+    if (key != kKeyEscape)
+        return false;
+    btn_CancelClick();
+    return true;
+}
+
+void LoginDialog::FormCloseQuery(LoginInput& input) {
+    if (LoginConfirmed) {
+        LoginConfirmed = false;
+        m_mainWindow.LaunchPutty(m_mainWindow.OpenedSession, input.userName, input.userPW,
+                                 LoginKeyMissing);
+    }
+    Wipe(input.userPW);
+    Wipe(m_mainWindow.LoadedUserPW);
+}
+
+} // namespace app

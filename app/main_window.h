@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/face.h"
+#include "app/login_dialog.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The main window's behaviour: a narrow panel with the quick-connect box and the saved
+// sessions, the tray menu, the session list's context menu, the show hot key. It exists
+// for the whole run; closing it ends the program. The face draws what it decides and
+// calls its handlers, which are named after their control and event.
+class MainWindow {
+public:
+    explicit MainWindow(Face& face);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    LoginDialog& loginDialog() { return m_loginDialog; }
+
+    // Program-wide state, alive for the whole run.
+    std::string PuttyPath;
+    std::string SelectedSession;
+    std::string OpenedSession;
+    std::string LoadedUserName;
+    std::string LoadedUserPW;
+    std::uint32_t HotKeyAtom = 0;
+
+    // The options menu's check marks.
+    bool AutoLogin() const { return m_autoLogin; }
+    bool HideOnStartup() const { return m_hideOnStartup; }
+    Protocol DefaultProtocol() const { return m_protocol; }
+    // The list's entries as of the last refresh that could read the sessions.
+    const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
+
+    // Start-up, with the program's arguments after its name. Reads the settings, asks for
+    // PuTTY when none is known, loads the sessions, registers the hot key.
+    void FormCreate(const std::vector<std::string>& arguments);
+    // True once start-up decided that the program ends before its event loop runs.
+    bool EndRequested() const { return m_endRequested; }
+    // Whether the window is to be shown when the event loop starts.
+    bool ShowOnStart() const { return !m_endRequested && !m_startedHidden; }
+
+    // The tray's double-click, "&Open Quorvel", "beep" and the hot key.
+    void ShowMainWindow();
+    void FormHide();
+    void FormCloseQuery();
+    // Sees every key before the focused control does.
+    void FormKeyDown(int key);
+
+    void sbtn_miniClick();
+    void pm_ExitClick();
+    void pm_AboutClick();
+    void pm_AutoLoginClick();
+    void pm_HideOnStartupClick();
+    void pm_ProtocolClick(Protocol item);
+    void TrayIconDblClick();
+    void pm_OpenQuorvelClick();
+    void WMHotKey(std::uint32_t id);
+
+    void RefreshSessions();
+    void pm_RefreshClick();
+    // The user selected the entry at `index` of the list.
+    void lbx_SessionsClick(std::size_t index);
+    void lbx_SessionsKeyDown(int key);
+    void lbx_SessionsKeyPress(int key);
+    // A right-button press on the entry at `index`, or below the last one (nothing).
+    // Returns whether the face opens the session context menu.
+    bool lbx_SessionsMouseDown(std::optional<std::size_t> index);
+    void lbx_SessionsDblClick();
+
+    // The quick-connect box: Enter, or a pick from its open drop-down list.
+    void cb_FastOpenClick(const std::string& text);
+    void pm_NewClick();
+    void LaunchPutty(const std::string& target, const std::string& user,
+                     const std::string& password, bool hostMode);
+
+    void OpenSession(const std::string& name);
+    void pm_s_openClick();
+    void SessionMenuItemClick(const std::string& name);
+
+    void pm_s_copyClick();
+    void pm_s_renameClick();
+    void pm_s_deleteClick();
+    void pm_exportClick();
+
+private:
+    void ReadSettings();
+    void RegisterShowHotKey();
+    void UnregisterShowHotKey();
+    void ShowOptions();
+    void SayNameTaken(const std::string& name);
+
+    Face& m_face;
+    LoginDialog m_loginDialog;
+    std::vector<SessionEntry> m_sessions;
+    bool m_autoLogin = false;
+    bool m_hideOnStartup = false;
+    Protocol m_protocol = Protocol::SSH;
+    bool m_endRequested = false;
+    bool m_startedHidden = false;
+};
+
+} // namespace app

@@ -1,0 +1,53 @@
+// Copying, renaming, deleting and exporting saved sessions.
+
+#include "app/main_window.h"
+
+#include "sessions/reg_export.h"
+#include "sessions/session_store.h"
+
+namespace app {
+
+void MainWindow::SayNameTaken(const std::string& name) {
+    m_face.ShowMessage("A session named \"" + name + "\" already exists.");
+}
+
+void MainWindow::pm_s_renameClick() {
+    if (!SelectedSession.empty()) {
+        const std::string newName = m_face.Prompt("ReName", "Input Name", SelectedSession);
+        if (!newName.empty() && newName != SelectedSession &&
+            MoveSession(SelectedSession, newName, true) == MoveResult::TargetExists)
+            SayNameTaken(newName);
+    }
+    RefreshSessions();
+}
+
+void MainWindow::pm_s_copyClick() {
+    if (!SelectedSession.empty()) {
+        const std::string newName = m_face.Prompt("Copy", "Input Session Name", SelectedSession);
+        if (!newName.empty() && newName != SelectedSession) {
+            // Another session's host is never replaced: a taken name copies nothing.
+            if (MoveSession(SelectedSession, newName, false) == MoveResult::TargetExists) {
+                SayNameTaken(newName);
+            } else {
+                const std::string host = m_face.Prompt("Copy", "Input Host Name", "127.0.0.1");
+                if (!host.empty())
+                    WriteSessionValues(newName, {{"HostName", host}});
+            }
+        }
+    }
+    RefreshSessions();
+}
+
+void MainWindow::pm_s_deleteClick() {
+    if (!m_face.Confirm("Delete?"))
+        return;
+    if (!SelectedSession.empty())
+        DeleteSession(SelectedSession);
+    RefreshSessions();
+}
+
+void MainWindow::pm_exportClick() {
+    m_face.ShowMessage(ExportSessions("./putty.reg") ? "Saved" : "Save Failed");
+}
+
+} // namespace app

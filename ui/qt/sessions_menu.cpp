@@ -1,0 +1,106 @@
+#include "ui/qt/sessions_menu.h"
+
+#include "ui/qt/text.h"
+
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+void ShowEntry(QAction* item, const app::SessionEntry& entry) {
+    const QString caption = Text(entry.displayName);
+    item->setText(caption);
+    item->setData(ByteArray(entry.displayName));
+    // The menu draws a caption of a single "-" as a separator line.
+    item->setSeparator(caption == QLatin1String("-"));
+}
+
+} // namespace
+
+SessionsMenu::SessionsMenu(QMenu* trayMenu, QAction* before,
+                           std::function<void(const std::string&)> picked)
+    : QObject(trayMenu)
+    , m_trayMenu(trayMenu)
+    , m_menu(new QMenu(QStringLiteral("&Sessions"), trayMenu))
+    , m_idleFill(new QTimer(this))
+    , m_picked(std::move(picked)) {
+    m_menu->setObjectName(QStringLiteral("pm_Sessions"));
+    trayMenu->insertMenu(before, m_menu);
+    Connect();
+    connect(trayMenu, &QMenu::aboutToShow, this, &SessionsMenu::Complete);
+    m_idleFill->setSingleShot(true);
+    m_idleFill->setInterval(0);
+    connect(m_idleFill, &QTimer::timeout, this, [this] {
+        if (!FillUntil(QDeadlineTimer(10)))
+            m_idleFill->start();
+    });
+}
+
+void SessionsMenu::Connect() {
+    connect(m_menu, &QMenu::triggered, this,
+            [this](QAction* item) { m_picked(Bytes(item->data().toByteArray())); });
+}
+
+void SessionsMenu::SetEntries(const std::vector<app::SessionEntry>& entries) {
+    m_entries = &entries;
+    const int count = int(entries.size());
+    // Removing items one by one costs as much as adding them, so a submenu with items to
+    // spare is replaced whole; the items it keeps take the new entries in place.
+    if (m_menu->actions().size() > count) {
+        auto* replacement = new QMenu(m_menu->title(), m_trayMenu);
+        replacement->setObjectName(m_menu->objectName());
+        m_trayMenu->insertMenu(m_menu->menuAction(), replacement);
+        m_trayMenu->removeAction(m_menu->menuAction());
+        m_menu->deleteLater();
+        m_menu = replacement;
+        Connect();
+    }
+    m_kept = int(m_menu->actions().size());
+    m_shown = 0;
+    m_nextAdd = count - 1;
+    m_firstAdded = nullptr;
+    if (m_trayMenu->isVisible())
+        Complete();
+    else
+        m_idleFill->start();
+}
+
+void SessionsMenu::Complete() {
+    m_idleFill->stop();
+    FillUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+// Returns whether the submenu is complete. The items are added from the end, each before
+// the one added last: an insertion also looks for the item to insert before, and that one
+// is then found first.
+bool SessionsMenu::FillUntil(const QDeadlineTimer& deadline) {
+    if (!m_entries)
+        return true;
+    int steps = 0;
+    // Reading the clock costs more than a step of a small submenu.
+    const auto due = [&] { return ++steps % 64 == 0 && deadline.hasExpired(); };
+    if (m_shown < m_kept) {
+        const QList<QAction*> items = m_menu->actions();
+        while (m_shown < m_kept) {
+            ShowEntry(items[m_shown], (*m_entries)[std::size_t(m_shown)]);
+            ++m_shown;
+            if (due())
+                return false;
+        }
+    }
+    while (m_nextAdd >= m_kept) {
+        auto* item = new QAction(m_menu);
+        ShowEntry(item, (*m_entries)[std::size_t(m_nextAdd)]);
+        m_menu->insertAction(m_firstAdded, item);
+        m_firstAdded = item;
+        --m_nextAdd;
+        if (due())
+            return false;
+    }
+    return true;
+}
+
+} // namespace ui

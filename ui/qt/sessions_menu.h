@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/session_entries.h"
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QDeadlineTimer;
+class QMenu;
+class QTimer;
+
+namespace ui {
+
+// The tray menu's "&Sessions" submenu, one item per list entry, each item's caption the
+// entry's name and its data the name's bytes. Every insertion into a QMenu looks through
+// all of its items, so filling grows with the square of its size (seconds for 100,000
+// sessions) while the list takes a fraction of that. SetEntries() therefore returns at
+// once and the items catch up in idle time, a few milliseconds per pass of the event
+// loop; nobody sees the submenu before the tray menu opens, which completes it first.
+class SessionsMenu : public QObject {
+    Q_OBJECT
+
+public:
+    // A submenu "&Sessions" of `trayMenu`, inserted before `before`; `picked` gets the
+    // bytes of a clicked item's name.
+    SessionsMenu(QMenu* trayMenu, QAction* before, std::function<void(const std::string&)> picked);
+
+    QMenu* menu() const { return m_menu; }
+    // `entries` stays alive and unchanged until the next call.
+    void SetEntries(const std::vector<app::SessionEntry>& entries);
+    // Brings the submenu up to the entries at once.
+    void Complete();
+
+private:
+    bool FillUntil(const QDeadlineTimer& deadline);
+    void Connect();
+
+    QMenu* m_trayMenu;
+    QMenu* m_menu;
+    QTimer* m_idleFill;
+    std::function<void(const std::string&)> m_picked;
+    const std::vector<app::SessionEntry>* m_entries = nullptr;
+    // The submenu's progress towards the entries: its first m_kept items were there before
+    // and the first m_shown of them already show their entries; the entries from
+    // m_nextAdd + 1 on have been added, m_firstAdded being the topmost.
+    int m_kept = 0;
+    int m_shown = 0;
+    int m_nextAdd = -1;
+    QAction* m_firstAdded = nullptr;
+};
+
+} // namespace ui
