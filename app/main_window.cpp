@@ -50,8 +50,9 @@ std::string DefaultErrorText(const std::string& message) {
     return message;
 }
 
-MainWindow::MainWindow(Face& face)
+MainWindow::MainWindow(Face& face, Launcher launcher)
     : m_face(face)
+    , m_launch(launcher ? std::move(launcher) : Launcher(platform::StartProcess))
     , m_loginDialog(*this, face) {}
 
 void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
@@ -239,7 +240,7 @@ void MainWindow::pm_NewClick() {
 void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
                              const std::string& password, bool hostMode) {
     // A failed start is not reported: the user sees that no PuTTY window came up.
-    platform::StartProcess(
+    m_launch(
         BuildPuttyCommand(PuttyPath, target, user, password, hostMode, ProtocolName(m_protocol)));
 }
 

@@ -3,7 +3,10 @@
 #include "app/face.h"
 #include "app/login_dialog.h"
 
+#include "platform/process.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,11 @@ namespace app {
 // calls its handlers, which are named after their control and event.
 class MainWindow {
 public:
-    explicit MainWindow(Face& face);
+    // Starts a program; returns whether it started.
+    using Launcher = std::function<bool(const platform::ProcessCommand&)>;
+
+    // PuTTY is started through `launcher` (platform::StartProcess unless given).
+    explicit MainWindow(Face& face, Launcher launcher = {});
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -95,6 +102,7 @@ private:
     void SayNameTaken(const std::string& name);
 
     Face& m_face;
+    Launcher m_launch;
     LoginDialog m_loginDialog;
     std::vector<SessionEntry> m_sessions;
     bool m_autoLogin = false;

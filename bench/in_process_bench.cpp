@@ -8,6 +8,7 @@
 #include "support/test_home.h"
 
 #include "ui/qt/main_window.h"
+#include "ui/qt/sessions_menu.h"
 #include "app/settings.h"
 #include "ui/qt/error_handler.h"
 
@@ -44,6 +45,10 @@ std::string PuttyDir(int sessions) {
     return g_home->root() + "/putty-" + std::to_string(sessions);
 }
 
+ui::SessionsMenu& Submenu() {
+    return *g_window->controls().sessionsMenu;
+}
+
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -54,17 +59,17 @@ double Seconds(Clock::time_point start) {
 // user waits for, so it is timed too. The submenu's idle-time filling is not.
 double TimedRefresh(bool complete) {
     const auto start = Clock::now();
-    g_window->RefreshSessions();
+    g_window->core().RefreshSessions();
     if (complete)
-        g_window->FillSessionsMenu();
+        Submenu().Complete();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double seconds = Seconds(start);
-    g_window->FillSessionsMenu();
+    Submenu().Complete();
     return seconds;
 }
 
 void CheckSubmenu(benchmark::State& state, int sessions) {
-    if (g_window->pm_Sessions->actions().size() != sessions)
+    if (Submenu().menu()->actions().size() != sessions)
         state.SkipWithError("the submenu does not hold every session");
 }
 
@@ -128,12 +133,12 @@ void WaitForRecordedRuns(int runs) {
 // (the box, not its line edit, holds the focus), up to the return of the call that
 // starts PuTTY.
 void QuickConnect(benchmark::State& state) {
-    g_window->cb_FastOpen->setEditText(QStringLiteral("telnet://127.0.0.1:2323"));
+    g_window->controls().cb_FastOpen->setEditText(QStringLiteral("telnet://127.0.0.1:2323"));
     int runs = RecordedRuns();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         const auto start = Clock::now();
-        QApplication::sendEvent(g_window->cb_FastOpen, &press);
+        QApplication::sendEvent(g_window->controls().cb_FastOpen, &press);
         state.SetIterationTime(Seconds(start));
         WaitForRecordedRuns(++runs);
     }

@@ -46,7 +46,11 @@ AppFixture::~AppFixture() {
 }
 
 void AppFixture::Start() {
-    mainWindow = std::make_unique<Tfrm_Main>();
+    mainWindow =
+        std::make_unique<Tfrm_Main>(nullptr, [this](const platform::ProcessCommand& command) {
+            ++startCount;
+            return platform::StartProcess(command);
+        });
     frm_Main = mainWindow.get();
     loginDialog = std::make_unique<Tfrm_InputUser>(mainWindow->core().loginDialog());
     frm_InputUser = loginDialog.get();
@@ -98,7 +102,8 @@ std::vector<QStringList> AppFixture::Launches(int runs, double seconds) const {
 }
 
 int AppFixture::SettledLaunchCount(int expected) const {
-    return int(Launches(expected + 1, 1.0).size());
+    Launches(expected);
+    return startCount;
 }
 
 void WhenModal(std::function<void(QWidget*)> act) {

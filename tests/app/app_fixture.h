@@ -49,9 +49,10 @@ public:
     // The arguments of each recorded start of the stand-in, once `runs` are recorded or
     // `seconds` have passed.
     std::vector<QStringList> Launches(int runs, double seconds = 10) const;
-    // How many starts were recorded, allowing a moment for one more to arrive, so that
-    // "nothing else started" is not decided before a late start could show.
+    // How many times PuTTY was started, once `expected` starts are recorded: each start
+    // is counted as it is made, so "nothing else started" needs no waiting.
     int SettledLaunchCount(int expected) const;
+    int startCount = 0;
 };
 
 // Every test class of this executable, run one after the other by main().

@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QTest>
 #include <filesystem>
 #include <unistd.h>
@@ -21,6 +23,25 @@ class MaintenanceTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The name shows with a replacement character; its bytes still go to the store.
+    void aNameThatIsNotUtf8KeepsItsBytesThroughThePrompts() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"lat%E9", kWeb}});
+        app.Start();
+        app.mainWindow->controls().lbx_Sessions->setCurrentRow(0);
+        WhenModal([](QWidget* prompt) { qobject_cast<QDialog*>(prompt)->accept(); });
+        app.mainWindow->core().pm_s_renameClick(); // "OK" on the name as shown
+        AnswerPrompts({{"Input Session Name", std::nullopt}});
+        app.mainWindow->core().pm_s_copyClick();
+        QCOMPARE(QDir(QString::fromStdString(app.home.sessionsDir())).entryList(QDir::Files),
+                 QStringList{"lat%E9"});
+        QCOMPARE(app.SessionFile("lat%E9"), kWeb);
+
+        AnswerPrompts({{"Input Name", "lat2"}});
+        app.mainWindow->core().pm_s_renameClick();
+        QCOMPARE(app.SessionFile("lat2"), kWeb);
+        QVERIFY(!Exists(app, "lat%E9"));
+    }
+
     void renameCarriesEveryLine() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", kWeb}});
         app.Start();

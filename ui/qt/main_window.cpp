@@ -71,9 +71,9 @@ int KeyCode(int qtKey) {
 
 } // namespace
 
-Tfrm_Main::Tfrm_Main(QWidget* parent)
+Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_core(*this) {
+    , m_core(*this, std::move(launcher)) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setGeometry(192, 107, 162, 270);

@@ -28,7 +28,8 @@ class Tfrm_Main : public QWidget, public app::Face {
     Q_OBJECT
 
 public:
-    explicit Tfrm_Main(QWidget* parent = nullptr);
+    // PuTTY is started through `launcher` (platform::StartProcess unless given).
+    explicit Tfrm_Main(QWidget* parent = nullptr, app::MainWindow::Launcher launcher = {});
     ~Tfrm_Main() override;
 
     app::MainWindow& core() { return m_core; }
@@ -50,7 +51,7 @@ public:
         QAction* pm_About;
         QMenu* pm_SelectSession;
         QSystemTrayIcon* TrayIcon;
-        const ui::SessionsMenu* sessionsMenu;
+        ui::SessionsMenu* sessionsMenu;
     };
     const Controls& controls() const { return m_controls; }
     // A right-button press at `point` of the list's viewport.

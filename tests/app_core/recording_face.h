@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/face.h"
+#include "platform/process.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A face that draws nothing: it records what the behaviour asks of it, one line per call,
+// and answers the modal questions from queues the test fills (an empty queue answers as
+// Cancel, No and a cancelled chooser do).
+class RecordingFace : public app::Face {
+public:
+    std::vector<std::string> calls;
+    // A prompt's answer; nothing presses "Cancel".
+    std::deque<std::optional<std::string>> promptAnswers;
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<std::string>> chosenFiles;
+
+    app::WindowGeometry geometry{162, 270, 192, 107};
+    bool windowVisible = false;
+    bool loginVisible = false;
+    std::vector<std::string> listed;
+    std::vector<std::string> history;
+    std::map<std::uint32_t, std::string> hotKeys;
+    bool autoLogin = false;
+    bool hideOnStartup = false;
+    app::Protocol protocol = app::Protocol::SSH;
+    std::optional<app::LoginView> login;
+
+    // The calls whose line starts with `prefix`.
+    std::vector<std::string> Calls(const std::string& prefix) const;
+
+    void ShowMessage(const std::string& text) override;
+    bool Confirm(const std::string& text) override;
+    std::string Prompt(const std::string& caption, const std::string& prompt,
+                       const std::string& defaultText) override;
+    std::optional<std::string> ChooseFile(const std::string& title,
+                                          const std::string& defaultName) override;
+    void ReportError(const std::exception& error) override;
+    app::WindowGeometry Geometry() const override { return geometry; }
+    void SetGeometry(const app::WindowGeometry& value) override { geometry = value; }
+    void ShowWindow() override;
+    void HideWindow() override;
+    bool WindowVisible() const override { return windowVisible; }
+    void CloseWindow() override;
+    void SetCaption(const std::string& caption) override;
+    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
+    void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
+    void AddToHistory(const std::string& address) override;
+    void ShowLoginDialog(const app::LoginView& view) override;
+    void RaiseLoginDialog() override;
+    bool LoginDialogVisible() const override { return loginVisible; }
+    bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) override;
+    void UnregisterHotKey(std::uint32_t id) override;
+
+    // Hides the window as the face does, which runs the behaviour's hide handler.
+    std::function<void()> onHide;
+};
+
+// PuTTY's starts, as the behaviour asked for them: each start's arguments after the
+// program, whichever native form the platform uses (the password as "-pw" and its value
+// on both, though on POSIX it travels through a pipe).
+struct RecordingLauncher {
+    std::vector<std::vector<std::string>> starts;
+    bool operator()(const platform::ProcessCommand& command);
+};
