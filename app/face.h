@@ -16,6 +16,12 @@ inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF5 = 116;
 
+// Hot-key modifiers, in the same numbering.
+inline constexpr unsigned kModAlt = 0x1;
+inline constexpr unsigned kModControl = 0x2;
+inline constexpr unsigned kModShift = 0x4;
+inline constexpr unsigned kModWin = 0x8;
+
 // The default protocol's radio group; None when the checked item was clicked again.
 enum class Protocol { None, Raw, Telnet, Rlogin, SSH };
 

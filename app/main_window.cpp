@@ -16,8 +16,7 @@ constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
 constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
 
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
-// Windows key + Q, in the window system's own numbers.
-constexpr unsigned kModWin = 8;
+// The Q key, in the numbering of the key codes in face.h.
 constexpr unsigned kVirtualKeyQ = 81;
 
 std::string AsciiLower(std::string text) {

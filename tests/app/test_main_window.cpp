@@ -126,6 +126,32 @@ private slots:
         QCOMPARE(box->count(), 3);
     }
 
+    void aPickFromTheOpenListStartsPuttyByKeyboardOrMouse() {
+        AppFixture app;
+        app.Start();
+        app.mainWindow->show();
+        QComboBox* box = app.mainWindow->controls().cb_FastOpen;
+        TypeAndEnter(*app.mainWindow, "a.example");
+        TypeAndEnter(*app.mainWindow, "b.example");
+        QCOMPARE(int(app.Launches(2).size()), 2);
+
+        // Alt+Down opens the list, Up steps to the first entry, Enter picks it.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Up);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QCOMPARE(app.SettledLaunchCount(3), 3);
+        QCOMPARE(app.Launches(3)[2], QStringList({"arg:-ssh", "arg:a.example"}));
+
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        const QRect second = box->view()->visualRect(box->model()->index(1, 0));
+        QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(app.SettledLaunchCount(4), 4);
+        QCOMPARE(app.Launches(4)[3], QStringList({"arg:-ssh", "arg:b.example"}));
+    }
+
     void missingSettingsAsksForPuttyAndCancelEnds() {
         AppFixture app(nullptr);
         QString title;

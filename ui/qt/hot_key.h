@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/face.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -15,10 +17,10 @@ namespace ui {
 // supported. Registration returns false, with nothing reported, when another client
 // already holds the combination, when this process already registered it, for a key
 // that cannot be had, and wherever there is no X11 (Wayland, the offscreen platform).
-inline constexpr unsigned kModAlt = 0x1;
-inline constexpr unsigned kModControl = 0x2;
-inline constexpr unsigned kModShift = 0x4;
-inline constexpr unsigned kModWin = 0x8;
+using app::kModAlt;
+using app::kModControl;
+using app::kModShift;
+using app::kModWin;
 
 bool RegisterHotKey(QWidget* window, quint32 id, unsigned modifiers, unsigned virtualKey);
 // Frees the combination registered for `window` under `id`, so that other programs

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Tfrm_Main* frm_Main = nullptr;
 
 namespace {
@@ -119,12 +121,13 @@ void Tfrm_Main::BuildControls() {
     cb_FastOpen->setEditText(QStringLiteral("Input HostName or IP"));
     cb_FastOpen->lineEdit()->setCursorPosition(0); // show the text from its start
     cb_FastOpen->installEventFilter(this);
-    // QComboBox also reports the arrow keys, the wheel and a finished edit that matches
-    // an entry as activations; only a pick from the open list starts PuTTY.
-    cb_FastOpen->view()->installEventFilter(this);
-    cb_FastOpen->view()->viewport()->installEventFilter(this);
+    // QComboBox also reports the arrow keys, the wheel and a completion as activations;
+    // only a pick from the open list starts PuTTY. A pick, by mouse or by Enter, closes the
+    // list and then reports the entry; closing it any other way reports nothing, and any
+    // key on the box itself ends the chance (see FastOpenKeyPress()).
+    cb_FastOpen->view()->parentWidget()->installEventFilter(this);
     connect(cb_FastOpen, &QComboBox::activated, this, [this](int index) {
-        if (m_pickingFromList)
+        if (std::exchange(m_pickingFromList, false))
             m_core.cb_FastOpenClick(ui::Bytes(cb_FastOpen->itemData(index).toByteArray()));
     });
 
@@ -263,17 +266,12 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
         if (watched == pnl_FastOpen)
             pnl_FastOpenResize();
         break;
-    case QEvent::MouseButtonRelease:
-        if (watched == cb_FastOpen->view()->viewport())
-            PickingFromList();
+    case QEvent::Hide:
+        if (watched == cb_FastOpen->view()->parentWidget())
+            m_pickingFromList = true;
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == cb_FastOpen->view()) {
-            if (KeyCode(key->key()) == app::kKeyEnter)
-                PickingFromList();
-            break;
-        }
         if (watched == cb_FastOpen)
             return FastOpenKeyPress(key);
         // Keys reach the focused control; a key it leaves unhandled travels on through
@@ -313,6 +311,7 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
 // starts PuTTY for the text. The box, not its line edit, holds the keyboard focus and
 // hands each key on to the line edit itself.
 bool Tfrm_Main::FastOpenKeyPress(QKeyEvent* key) {
+    m_pickingFromList = false;
     const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
     if (step != 0 && !(key->modifiers() & Qt::AltModifier)) {
         const int next = cb_FastOpen->currentIndex() + step;
@@ -330,13 +329,6 @@ bool Tfrm_Main::FastOpenKeyPress(QKeyEvent* key) {
                                     : ui::Bytes(text));
     }
     return false;
-}
-
-void Tfrm_Main::PickingFromList() {
-    // The list reports the pick synchronously while this event is handled.
-    m_pickingFromList = true;
-    QMetaObject::invokeMethod(
-        this, [this] { m_pickingFromList = false; }, Qt::QueuedConnection);
 }
 
 void Tfrm_Main::keyPressEvent(QKeyEvent* event) {

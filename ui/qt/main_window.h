@@ -94,7 +94,6 @@ private:
     void BuildMenus();
     void FormShow();
     void pnl_FastOpenResize();
-    void PickingFromList();
     bool FastOpenKeyPress(QKeyEvent* key);
 
     app::MainWindow m_core;
