@@ -19,9 +19,11 @@ std::string Tfrm_Main::DefaultProtocol() const {
 
 void Tfrm_Main::LaunchPutty(const std::string& target, const std::string& user,
                             const std::string& password, bool hostMode) {
-    // A failed start is not reported: the user sees that no PuTTY window came up.
-    platform::StartProcess(
-        BuildPuttyCommand(PuttyPath, target, user, password, hostMode, DefaultProtocol()));
+    // Neither a refused address nor a failed start is reported: no PuTTY window comes up.
+    const PuttyCommand command =
+        BuildPuttyCommand(PuttyPath, target, user, password, hostMode, DefaultProtocol());
+    if (const auto* start = std::get_if<platform::ProcessCommand>(&command))
+        platform::StartProcess(*start);
 }
 
 void Tfrm_Main::cb_FastOpenClick() {
