@@ -29,9 +29,10 @@ std::size_t QuotedBound(const std::string& value) {
     return 2 * value.size() + 2;
 }
 
-platform::ProcessCommand WindowsCommand(const std::string& puttyPath,
-                                        const std::vector<Argument>& arguments,
-                                        const std::string& password) {
+// Each build compiles both forms and emits only its own (NativeCommand).
+[[maybe_unused]] platform::ProcessCommand WindowsCommand(const std::string& puttyPath,
+                                                         const std::vector<Argument>& arguments,
+                                                         const std::string& password) {
     std::size_t bound = puttyPath.size() + 2;
     for (const Argument& argument : arguments)
         bound += 1 + QuotedBound(argument.text);
@@ -53,9 +54,9 @@ platform::ProcessCommand WindowsCommand(const std::string& puttyPath,
     return command;
 }
 
-platform::ProcessCommand PosixCommand(const std::string& puttyPath,
-                                      const std::vector<Argument>& arguments,
-                                      const std::string& password) {
+[[maybe_unused]] platform::ProcessCommand PosixCommand(const std::string& puttyPath,
+                                                       const std::vector<Argument>& arguments,
+                                                       const std::string& password) {
     platform::ProcessCommand command;
     command.argv.push_back(puttyPath);
     for (const Argument& argument : arguments)
