@@ -2,21 +2,10 @@
 
 #include "app/main_window.h"
 #include "platform/protect.h"
+#include "platform/secure_wipe.h"
 #include "sessions/session_store.h"
 
 namespace app {
-
-namespace {
-
-// Overwrites the secret's bytes through a volatile pointer, which the compiler must keep.
-void Wipe(std::string& secret) {
-    volatile char* bytes = secret.data();
-    for (std::size_t i = 0; i < secret.size(); ++i)
-        bytes[i] = 0;
-    secret.clear();
-}
-
-} // namespace
 
 LoginDialog::LoginDialog(MainWindow& mainWindow, Face&)
     : m_mainWindow(mainWindow) {}
@@ -64,8 +53,8 @@ void LoginDialog::FormCloseQuery(LoginInput& input) {
         m_mainWindow.LaunchPutty(m_mainWindow.OpenedSession, input.userName, input.userPW,
                                  LoginKeyMissing);
     }
-    Wipe(input.userPW);
-    Wipe(m_mainWindow.LoadedUserPW);
+    platform::SecureWipe(input.userPW);
+    platform::SecureWipe(m_mainWindow.LoadedUserPW);
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "platform/atom.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/secure_wipe.h"
 
 #include <algorithm>
 
@@ -238,9 +239,17 @@ void MainWindow::pm_NewClick() {
 
 void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
                              const std::string& password, bool hostMode) {
+    PuttyCommand command =
+        BuildPuttyCommand(PuttyPath, target, user, password, hostMode, ProtocolName(m_protocol));
+    if (const auto* refusal = std::get_if<Refusal>(&command)) {
+        m_face.ShowMessage(refusal->reason);
+        return;
+    }
+    auto& start = std::get<platform::ProcessCommand>(command);
     // A failed start is not reported: the user sees that no PuTTY window came up.
-    m_launch(
-        BuildPuttyCommand(PuttyPath, target, user, password, hostMode, ProtocolName(m_protocol)));
+    m_launch(start);
+    platform::SecureWipe(start.secret);
+    platform::SecureWipe(start.commandLine);
 }
 
 } // namespace app

@@ -2,51 +2,47 @@
 
 #include "app/main_window.h"
 
+#include "launch/open_decision.h"
 #include "platform/protect.h"
+#include "platform/secure_wipe.h"
 #include "sessions/session_store.h"
 
 namespace app {
 
-namespace {
-
-// A "UserPW" holding plain text is the password itself. A protected one that cannot be
-// turned back counts as no stored password, so the dialog asks; the stored form is
-// never handed on as if it were the password.
-std::string PasswordFromStored(const std::string& stored) {
-    if (!platform::IsProtected(stored))
-        return stored;
-    return platform::Unprotect(stored).value_or(std::string());
-}
-
-} // namespace
-
 void MainWindow::OpenSession(const std::string& name) {
     const std::optional<StoredLogin> stored = ReadStoredLogin(name);
+    OpenRequest request;
+    request.keyExists = stored.has_value();
+    if (stored) {
+        request.storedUserName = stored->userName;
+        request.storedUserPW = stored->userPW;
+    }
+    request.autoLogin = m_autoLogin;
+    request.dialogBusy = m_face.LoginDialogVisible();
+    request.previous = {LoadedUserName, LoadedUserPW};
+    const OpenDecision decision = DecideOpen(request, platform::Unprotect);
+    platform::SecureWipe(request.storedUserPW);
+    platform::SecureWipe(request.previous.password);
 
-    // While the dialog serves one request, another one never changes that request's
-    // session or values: it starts at once when it can, or brings the dialog forward.
-    if (m_face.LoginDialogVisible()) {
-        if (m_autoLogin && stored && !stored->userName.empty()) {
-            const std::string password = PasswordFromStored(stored->userPW);
-            if (!password.empty()) {
-                LaunchPutty(name, stored->userName, password, false);
-                return;
-            }
-        }
+    if (std::holds_alternative<BringDialogForward>(decision)) {
         m_face.RaiseLoginDialog();
         return;
     }
-
-    OpenedSession = name;
-    const bool keyMissing = !stored;
-    if (stored) {
-        LoadedUserName = stored->userName;
-        LoadedUserPW = PasswordFromStored(stored->userPW);
-    }
-    if (m_autoLogin && !LoadedUserName.empty() && !LoadedUserPW.empty()) {
-        LaunchPutty(name, LoadedUserName, LoadedUserPW, keyMissing);
+    if (const auto* launch = std::get_if<LaunchNow>(&decision)) {
+        // A launch past a busy dialog leaves the dialog's request as it is.
+        if (launch->replacesLoaded) {
+            OpenedSession = name;
+            LoadedUserName = launch->login.user;
+        }
+        LaunchPutty(name, launch->login.user, launch->login.password, launch->hostMode);
+        // The password is not kept once PuTTY has it.
+        platform::SecureWipe(LoadedUserPW);
         return;
     }
+    const Login& prefill = std::get<AskForLogin>(decision).prefill;
+    OpenedSession = name;
+    LoadedUserName = prefill.user;
+    LoadedUserPW = prefill.password;
     m_face.ShowLoginDialog(m_loginDialog.FormShow());
 }
 

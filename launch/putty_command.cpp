@@ -1,49 +1,89 @@
 #include "launch/putty_command.h"
 
+#include "launch/password_problem.h"
+#include "launch/quick_connect_address.h"
+#include "platform/secure_wipe.h"
+
+#include <vector>
+
 namespace {
 
-// Every occurrence of `from` replaced by `to`, left to right, without overlap.
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+// One argument after the program's path. On Windows a value is always quoted; an
+// option word or a port only when the argument splitter would otherwise cut it in
+// two (a blank) or read it differently (a quote).
+struct Argument {
+    std::string text;
+    bool alwaysQuoted;
+};
+
+std::string WindowsPiece(const Argument& argument) {
+    return argument.alwaysQuoted || argument.text.find_first_of(" \t\"") != std::string::npos
+               ? QuoteWindowsArgument(argument.text)
+               : argument.text;
 }
 
-// A piece that the Windows argument splitter would cut in two (a blank) or read
-// differently (a quote) goes in quotes; any other piece stands as it is.
-std::string WindowsPiece(const std::string& piece) {
-    return piece.find_first_of(" \t\"") == std::string::npos ? piece : QuoteWindowsArgument(piece);
+// Quoting at most doubles a value and adds its two quotes; reserving that much keeps
+// the password in one buffer, which is wiped, instead of leaving the pieces of each
+// reallocation behind.
+std::size_t QuotedBound(const std::string& value) {
+    return 2 * value.size() + 2;
+}
+
+// Each build compiles both forms and emits only its own (NativeCommand).
+[[maybe_unused]] platform::ProcessCommand WindowsCommand(const std::string& puttyPath,
+                                                         const std::vector<Argument>& arguments,
+                                                         const std::string& password) {
+    std::size_t bound = puttyPath.size() + 2;
+    for (const Argument& argument : arguments)
+        bound += 1 + QuotedBound(argument.text);
+    if (!password.empty())
+        bound += 5 + QuotedBound(password);
+
+    platform::ProcessCommand command;
+    command.commandLine.reserve(bound);
+    // The program's own name is read up to the next quote, backslashes and all.
+    command.commandLine += "\"" + puttyPath + "\"";
+    for (const Argument& argument : arguments)
+        command.commandLine += " " + WindowsPiece(argument);
+    if (!password.empty()) {
+        std::string quoted = QuoteWindowsArgument(password);
+        command.commandLine += " -pw ";
+        command.commandLine += quoted;
+        platform::SecureWipe(quoted);
+    }
+    return command;
+}
+
+[[maybe_unused]] platform::ProcessCommand PosixCommand(const std::string& puttyPath,
+                                                       const std::vector<Argument>& arguments,
+                                                       const std::string& password) {
+    platform::ProcessCommand command;
+    command.argv.push_back(puttyPath);
+    for (const Argument& argument : arguments)
+        command.argv.push_back(argument.text);
+    if (!password.empty()) {
+        command.argv.push_back("-pwfile");
+        command.argv.push_back(platform::kSecretFileArgument);
+        command.secret = password;
+    }
+    return command;
+}
+
+platform::ProcessCommand NativeCommand(const std::string& puttyPath,
+                                       const std::vector<Argument>& arguments,
+                                       const std::string& password = {}) {
+    if constexpr (platform::kUsesCommandLine)
+        return WindowsCommand(puttyPath, arguments, password);
+    else
+        return PosixCommand(puttyPath, arguments, password);
 }
 
 } // namespace
 
-std::string SplitField(const std::string& separator, const std::string& text, int n) {
-    if (separator.empty())
-        return text;
-    std::string rest = text;
-    for (int i = 0; i < n; ++i) {
-        const std::size_t at = rest.find(separator);
-        if (at != std::string::npos)
-            rest.erase(0, at + separator.size());
-    }
-    const std::size_t at = rest.find(separator);
-    return at == std::string::npos ? rest : rest.substr(0, at);
-}
-
-std::string Trim(const std::string& text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 std::string QuoteWindowsArgument(const std::string& value) {
-    std::string out = "\"";
+    std::string out;
+    out.reserve(QuotedBound(value));
+    out += '"';
     std::size_t backslashes = 0;
     for (const char c : value) {
         if (c == '\\') {
@@ -62,59 +102,30 @@ std::string QuoteWindowsArgument(const std::string& value) {
     return out;
 }
 
-platform::ProcessCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
-                                           const std::string& user, const std::string& password,
-                                           bool hostMode, const std::string& defaultProtocol) {
-    platform::ProcessCommand command;
-    // The program's own name is read up to the next quote, backslashes and all.
-    command.commandLine = "\"" + puttyPath + "\"";
-    command.argv.push_back(puttyPath);
-
-    const auto add = [&](const std::string& option, const std::string& windowsValue,
-                         const std::string& posixValue) {
-        command.commandLine += " " + option + " " + windowsValue;
-        command.argv.push_back(option);
-        command.argv.push_back(posixValue);
-    };
-
+PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
+                               const std::string& user, const std::string& password, bool hostMode,
+                               const std::string& defaultProtocol) {
+    std::vector<Argument> arguments;
     if (!hostMode) {
+        if (const auto problem = PasswordProblem(password))
+            return Refusal{*problem};
         if (!target.empty())
-            add("-load", QuoteWindowsArgument(target), target);
+            arguments.insert(arguments.end(), {{"-load", false}, {target, true}});
         if (!user.empty())
-            add("-l", QuoteWindowsArgument(user), user);
-        if (!password.empty()) {
-            // Windows keeps -pw; on POSIX the password goes through an inherited pipe.
-            command.commandLine += " -pw " + QuoteWindowsArgument(password);
-            command.argv.push_back("-pwfile");
-            command.argv.push_back(platform::kSecretFileArgument);
-            command.secret = password;
-        }
-        return command;
+            arguments.insert(arguments.end(), {{"-l", false}, {user, true}});
+        return NativeCommand(puttyPath, arguments, password);
     }
 
-    std::string host = ReplaceAll(target, "://", "/");
-    std::string protocol;
-    std::string port;
-    if (host.find('/') != std::string::npos) {
-        protocol = Trim(SplitField("/", host, 0));
-        host = Trim(SplitField("/", host, 1));
+    const auto parsed = ParseQuickConnectAddress(target, defaultProtocol);
+    if (const auto* refusal = std::get_if<Refusal>(&parsed))
+        return *refusal;
+    const auto& address = std::get<QuickConnectAddress>(parsed);
+    if (!address.host.empty()) {
+        if (!address.protocol.empty())
+            arguments.push_back({"-" + address.protocol, false});
+        if (!address.port.empty())
+            arguments.insert(arguments.end(), {{"-P", false}, {address.port, false}});
+        arguments.push_back({address.host, true});
     }
-    if (host.find(':') != std::string::npos) {
-        port = Trim(SplitField(":", host, 1));
-        host = Trim(SplitField(":", host, 0));
-    }
-    if (protocol.empty())
-        protocol = defaultProtocol;
-    if (host.empty())
-        return command; // PuTTY starts bare
-
-    // With no protocol at all this is a lone "-", passed on as it stands.
-    const std::string protocolOption = "-" + protocol;
-    command.commandLine += " " + WindowsPiece(protocolOption);
-    command.argv.push_back(protocolOption);
-    if (!port.empty())
-        add("-P", WindowsPiece(port), port);
-    command.commandLine += " " + QuoteWindowsArgument(host);
-    command.argv.push_back(host);
-    return command;
+    return NativeCommand(puttyPath, arguments);
 }

@@ -1,31 +1,31 @@
 #pragma once
 
+#include "launch/refusal.h"
 #include "platform/process.h"
 
 #include <string>
+#include <variant>
 
-// Builds the command that starts PuTTY.
+// The command that starts PuTTY, or why none may start.
+using PuttyCommand = std::variant<platform::ProcessCommand, Refusal>;
+
+// Builds the command that starts PuTTY, in the one form this platform starts
+// (platform::kUsesCommandLine); the other form stays empty.
 //
 // Session mode loads the saved session `target` ("-load") and adds "-l user" and the
-// password when they are not empty. Host mode takes `target` as an address
-// "[protocol:// or protocol/]host[:port][/anything]" and falls back to
-// `defaultProtocol` ("raw", "telnet", "ssh", "rlogin", or "" for none); `user` and
-// `password` are ignored there.
+// password when they are not empty; a password PasswordProblem finds fault with is
+// refused with its words. Host mode reads `target` as an address by
+// ParseQuickConnectAddress, with `defaultProtocol` ("ssh", "telnet", ... or "" for
+// none) where none is typed, and passes on its refusal; `user` and `password` are
+// ignored there. An empty host starts PuTTY bare.
 //
-// Both native forms are filled in: the Windows command line (the quoted path, then
-// -load, -l and -pw with values quoted by the Windows argument rules), and the POSIX
-// argument vector, where the password is never an argument but travels as the
-// command's secret behind "-pwfile".
-platform::ProcessCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
-                                           const std::string& user, const std::string& password,
-                                           bool hostMode, const std::string& defaultProtocol);
-
-// The n-th field of `text` cut at the one-character `separator` (0 is the first);
-// past the last separator, the rest of the text.
-std::string SplitField(const std::string& separator, const std::string& text, int n);
-
-// Removes every byte from 0x00 to 0x20 at both ends.
-std::string Trim(const std::string& text);
+// Windows: the quoted path, then the options with the values (session, user,
+// password after -pw, host) quoted by the Windows argument rules; a protocol or port
+// only when a blank or quote would split it. POSIX: the argument vector, where the
+// password is never an argument but travels as the command's secret behind "-pwfile".
+PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
+                               const std::string& user, const std::string& password, bool hostMode,
+                               const std::string& defaultProtocol);
 
 // `value` in double quotes by the Windows argument rules: a quote inside becomes \",
 // and backslashes before a quote or before the closing quote are doubled.

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 
 #include "platform/posix/file_util.h"
+#include "platform/secure_wipe.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,9 +26,7 @@ namespace {
 
 // The descriptor number under which the child finds the secret's pipe.
 constexpr int kSecretFd = 3;
-// The secret and its newline must fit in PIPE_BUF (4096 on Linux), the least a pipe
-// holds, so writing it before the child runs can never block.
-constexpr std::size_t kMaxSecretLength = 4095;
+static_assert(kMaxSecretLength < PIPE_BUF);
 
 void* WaitForChild(void* arg) {
     const auto pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(arg));
@@ -62,9 +61,12 @@ int MakeSecretPipe(const std::string& secret) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
-    std::string payload = secret + "\n";
+    std::string payload;
+    payload.reserve(secret.size() + 1); // one buffer, so no copy is left behind unwiped
+    payload = secret;
+    payload += '\n';
     const bool written = posix::WriteAll(fds[1], payload);
-    explicit_bzero(payload.data(), payload.size());
+    SecureWipe(payload);
     close(fds[1]);
     int readFd = fds[0];
     if (written && readFd == kSecretFd) {

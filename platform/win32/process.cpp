@@ -7,6 +7,8 @@
 namespace platform {
 
 bool StartProcess(const ProcessCommand& command) {
+    if (command.commandLine.find('\0') != std::string::npos)
+        return false;
     // WinExec reports success with a value above 31.
     return WinExec(command.commandLine.c_str(), SW_SHOWNORMAL) > 31;
 }

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(app.Launches(2).size(), size_t(2));
         app.Item("pm_New")->trigger();
         const auto launches = app.Launches(3);
-        QCOMPARE(launches[0], QStringList({"arg:-", "arg:example.org"}));
+        QCOMPARE(launches[0], QStringList({"arg:example.org"}));
         QCOMPARE(launches[1], QStringList({"arg:-raw", "arg:example.org"}));
         QCOMPARE(launches[2], QStringList());
     }

@@ -95,6 +95,27 @@ TEST(Options, ClickingTheCheckedProtocolLeavesNoneAndQuickConnectPassesNoneThen)
     EXPECT_EQ(core.face.history, Args{"example.org"}) << "an empty box adds nothing";
 }
 
+// What PuTTY would refuse or misread starts nothing, and the user is told why.
+TEST(Launch, AnAddressOrPasswordPuttyCannotTakeStartsNothingAndSaysWhy) {
+    CoreFixture core;
+    core.AddSession("web", {});
+    app::MainWindow& window = core.Start();
+    window.cb_FastOpenClick("http://x");
+    window.cb_FastOpenClick("-oops");
+    window.OpenSession("web");
+    app::LoginInput input{"root", "two\nlines", false, false};
+    window.loginDialog().btn_OpenClick(input);
+    window.loginDialog().FormCloseQuery(input);
+    EXPECT_TRUE(core.launcher.starts.empty());
+    const Args messages = core.face.Calls("message:");
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "message:PuTTY has no protocol \"http\".");
+    EXPECT_NE(messages[1].find("-oops"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[2].find("line break"), std::string::npos) << messages[2];
+    window.cb_FastOpenClick("SSH://upper");
+    EXPECT_EQ(core.launcher.starts, (std::vector<Args>{{"-ssh", "upper"}}));
+}
+
 TEST(HotKey, IsWindowsKeyQAndOnlyItsOwnIdentifierShowsTheWindow) {
     CoreFixture core;
     app::MainWindow& window = core.Start();

@@ -149,9 +149,11 @@ TEST_P(Maintenance, ChangesTheStoreAsAnswered) {
     const bool refreshed = !(c.action == Action::Delete && !c.confirm);
     EXPECT_EQ(core.face.Calls("sessions").size(), refreshes + (refreshed ? 1 : 0));
     // Whatever happened to it, a session that is still there keeps PuTTY's values.
-    for (const std::string& name : core.face.listed)
-        if (name != "db")
+    for (const std::string& name : core.face.listed) {
+        if (name != "db") {
             EXPECT_EQ(core.Value(name, "PortNumber"), "2222") << name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Maintenance, testing::ValuesIn(kCases),

@@ -225,8 +225,8 @@ TEST(PlinkPassword, TheStoredPasswordReachesTheServerThroughThePipeOnly) {
                       "\nSSHManualHostKeys=" + server.fingerprint() + "\n");
 
         // plink rather than putty: the same login code, with no X server needed.
-        const auto command =
-            BuildPuttyCommand("/usr/bin/plink", "pw test", "alice", c.storedPassword, false, "ssh");
+        const auto command = std::get<platform::ProcessCommand>(BuildPuttyCommand(
+            "/usr/bin/plink", "pw test", "alice", c.storedPassword, false, "ssh"));
         for (const auto& arg : command.argv)
             EXPECT_EQ(arg.find(c.storedPassword), std::string::npos) << arg;
         ASSERT_TRUE(platform::StartProcess(command));

@@ -193,7 +193,7 @@ TEST_F(ProcessTest, FailedStartsReturnFalse) {
 
     ProcessCommand tooLong; // a secret that cannot be sent whole is not sent at all
     tooLong.argv = {kPuttyRecorder, "-pwfile", platform::kSecretFileArgument};
-    tooLong.secret = std::string(5000, 's');
+    tooLong.secret = std::string(platform::kMaxSecretLength + 1, 's');
     EXPECT_FALSE(StartProcess(tooLong));
     ProcessCommand twoLines = tooLong;
     twoLines.secret = "first\nsecond";

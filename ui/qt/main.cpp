@@ -1,3 +1,4 @@
+#include "platform/harden.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
@@ -30,6 +31,7 @@ static void QuitWhenShown(QWidget& window) {
 }
 
 int main(int argc, char** argv) {
+    platform::HardenProcess();
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // The window hides rather than closes; only "&Close" ends the program.

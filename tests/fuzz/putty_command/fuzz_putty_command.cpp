@@ -1,15 +1,19 @@
 // The command that starts PuTTY, from any address, user, password and program path:
-// the Windows command line splits back by the Windows rules into exactly the argument
-// list the POSIX side passes (with -pw in place of the pipe), and SplitField's fields
-// put together give the text back.
+// an address is refused or gives PuTTY a protocol it has, at most one port and a host
+// it cannot take for an option; a session gets back exactly its session, user and
+// password. Windows quoting splits back into the values quoted, and SplitField's
+// fields put together give the text back.
 
 #include "fuzz/fuzz_support.h"
+#include "launch/password_problem.h"
 #include "launch/putty_command.h"
+#include "launch/quick_connect_address.h"
 #include "support/windows_command_line.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,34 @@ void CheckSplitField(char separator, const std::string& text) {
     FUZZ_CHECK(joined == text);
     // Past the last separator, the last field again.
     FUZZ_CHECK(SplitField(sep, text, count + 1) == SplitField(sep, text, count));
+}
+
+void CheckAddressArguments(const std::vector<std::string>& args) {
+    const std::set<std::string> protocolOptions = {"-ssh",    "-telnet", "-rlogin",        "-raw",
+                                                   "-serial", "-supdup", "-ssh-connection"};
+    std::size_t at = 1;
+    if (at < args.size() && protocolOptions.count(args[at]))
+        ++at;
+    if (at + 1 < args.size() && args[at] == "-P") {
+        FUZZ_CHECK(!args[at + 1].empty());
+        at += 2;
+    }
+    if (args.size() == 1)
+        return; // bare
+    FUZZ_CHECK(at + 1 == args.size());
+    FUZZ_CHECK(!args[at].empty() && args[at].front() != '-');
+}
+
+void CheckSessionArguments(const std::vector<std::string>& args, const std::string& target,
+                           const std::string& user, const std::string& password) {
+    std::vector<std::string> expected{args.front()};
+    if (!target.empty())
+        expected.insert(expected.end(), {"-load", target});
+    if (!user.empty())
+        expected.insert(expected.end(), {"-l", user});
+    if (!password.empty())
+        expected.insert(expected.end(), {"-pwfile", platform::kSecretFileArgument});
+    FUZZ_CHECK(args == expected);
 }
 
 } // namespace
@@ -47,29 +79,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(trimmed.empty() || (static_cast<unsigned char>(trimmed.front()) > 0x20 &&
                                    static_cast<unsigned char>(trimmed.back()) > 0x20));
 
-    const auto command =
-        BuildPuttyCommand(puttyPath, target, user, password, hostMode, defaultProtocol);
-    FUZZ_CHECK(!command.argv.empty() && command.argv.front() == puttyPath);
+    const std::string quotedLine = "\"" + puttyPath + "\" " + QuoteWindowsArgument(user) + " " +
+                                   QuoteWindowsArgument(password);
+    FUZZ_CHECK(testing_support::SplitWindowsCommandLine(quotedLine) ==
+               (std::vector<std::string>{puttyPath, user, password}));
 
-    // What Windows must see: the POSIX list with the password given by -pw.
-    std::vector<std::string> windowsArgs;
-    int secretArguments = 0;
-    for (std::size_t i = 0; i < command.argv.size(); ++i) {
-        if (command.argv[i] == "-pwfile" && i + 1 < command.argv.size() &&
-            command.argv[i + 1] == platform::kSecretFileArgument) {
-            windowsArgs.push_back("-pw");
-            windowsArgs.push_back(command.secret);
-            ++secretArguments;
-            ++i;
-        } else {
-            windowsArgs.push_back(command.argv[i]);
+    const auto built =
+        BuildPuttyCommand(puttyPath, target, user, password, hostMode, defaultProtocol);
+    const auto* refusal = std::get_if<Refusal>(&built);
+    if (hostMode) {
+        const auto parsed = ParseQuickConnectAddress(target, defaultProtocol);
+        const auto* parseRefusal = std::get_if<Refusal>(&parsed);
+        FUZZ_CHECK((refusal == nullptr) == (parseRefusal == nullptr));
+        if (refusal) {
+            FUZZ_CHECK(refusal->reason == parseRefusal->reason && !refusal->reason.empty());
+            return 0;
+        }
+    } else {
+        const auto problem = PasswordProblem(password);
+        FUZZ_CHECK(problem.has_value() == (refusal != nullptr));
+        if (refusal) {
+            FUZZ_CHECK(refusal->reason == *problem);
+            return 0;
         }
     }
-    FUZZ_CHECK(testing_support::SplitWindowsCommandLine(command.commandLine) == windowsArgs);
 
-    // The password travels only through the pipe, and only when there is one to send.
-    const bool sendsPassword = !hostMode && !password.empty();
-    FUZZ_CHECK(secretArguments == (sendsPassword ? 1 : 0));
-    FUZZ_CHECK(command.secret == (sendsPassword ? password : std::string()));
+    // This build starts the POSIX form: nothing goes on a command line.
+    const auto& command = std::get<platform::ProcessCommand>(built);
+    FUZZ_CHECK(command.commandLine.empty());
+    FUZZ_CHECK(!command.argv.empty() && command.argv.front() == puttyPath);
+    if (hostMode) {
+        CheckAddressArguments(command.argv);
+        FUZZ_CHECK(command.secret.empty());
+    } else {
+        CheckSessionArguments(command.argv, target, user, password);
+        FUZZ_CHECK(command.secret == password);
+    }
     return 0;
 }
