@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "platform/protect.h"
-#include "platform/registry.h"
 #include "sessions/session_store.h"
 
 #include <QCheckBox>
@@ -108,18 +107,12 @@ void Tfrm_InputUser::FormKeyDown(int key) {
 }
 
 void Tfrm_InputUser::btn_OpenClick() {
-    {
-        platform::Registry registry;
-        if (registry.OpenKey(SessionKeyPath(frm_Main->OpenedSession), false)) {
-            if (cb_SaveName->isChecked())
-                registry.WriteString("UserName", edt_UserName->text().toStdString());
-            if (cb_SavePW->isChecked())
-                registry.WriteString("UserPW", platform::Protect(edt_UserPW->text().toStdString()));
-            LoginKeyMissing = false;
-        } else {
-            LoginKeyMissing = true;
-        }
-    }
+    std::vector<SessionValue> values;
+    if (cb_SaveName->isChecked())
+        values.push_back({"UserName", edt_UserName->text().toStdString()});
+    if (cb_SavePW->isChecked())
+        values.push_back({"UserPW", platform::Protect(edt_UserPW->text().toStdString())});
+    LoginKeyMissing = !WriteSessionValues(frm_Main->OpenedSession, values);
     LoginConfirmed = true;
     close();
 }

@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 
-#include "platform/registry.h"
 #include "platform/ui/dialogs.h"
 #include "sessions/reg_export.h"
 #include "sessions/session_store.h"
@@ -46,9 +45,8 @@ void Tfrm_Main::pm_s_copyClick() {
                     InputBox(QStringLiteral("Copy"), QStringLiteral("Input Host Name"),
                              QStringLiteral("127.0.0.1"))
                         .toStdString();
-                platform::Registry registry;
-                if (!host.empty() && registry.OpenKey(SessionKeyPath(newName), false))
-                    registry.WriteString("HostName", host);
+                if (!host.empty())
+                    WriteSessionValues(newName, {{"HostName", host}});
             }
         }
     }
@@ -64,6 +62,5 @@ void Tfrm_Main::pm_s_deleteClick() {
 }
 
 void Tfrm_Main::pm_exportClick() {
-    ShowPlainMessage(ExportSessions("./putty.reg") ? QStringLiteral("Saved")
-                                                   : QStringLiteral("Save Failed"));
+    ShowPlainMessage(Text(ExportMessage(ExportSessions("./putty.reg"))));
 }

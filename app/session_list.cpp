@@ -2,8 +2,8 @@
 
 #include "app/main_window.h"
 
+#include "putty_names/key_names.h"
 #include "sessions/session_store.h"
-#include "sessions/url_codec.h"
 
 #include <QCollator>
 #include <QCursor>

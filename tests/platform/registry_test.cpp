@@ -1,9 +1,9 @@
 // Registry on POSIX: PuTTY for Unix's session directory as the sessions key.
 
 #include "platform/error.h"
-#include "platform/posix/session_files.h"
 #include "platform/registry.h"
-#include "sessions/url_codec.h"
+#include "putty_names/file_names.h"
+#include "putty_names/key_names.h"
 #include "support/plink.h"
 #include "support/test_home.h"
 #include "support/write_refusal.h"
@@ -137,9 +137,9 @@ TEST(SessionFiles, KeyAndFileNamesFollowPutty) {
     Registry registry;
     for (const auto& c : cases) {
         EXPECT_EQ(UrlEncode(c.session), c.key) << c.session;
-        EXPECT_EQ(platform::posix::SessionFileName(c.session), c.file) << c.session;
-        EXPECT_EQ(platform::posix::FileNameForKey(c.key), c.file) << c.session;
-        EXPECT_EQ(platform::posix::KeyForFileName(c.file), c.key) << c.session;
+        EXPECT_EQ(SessionFileName(c.session), c.file) << c.session;
+        EXPECT_EQ(FileNameForKey(c.key), c.file) << c.session;
+        EXPECT_EQ(KeyForFileName(c.file), c.key) << c.session;
 
         // Through the registry: a key written is the file PuTTY would open, and back.
         ASSERT_TRUE(registry.OpenKey(KeyPath(c.key), true)) << c.session;
@@ -171,8 +171,8 @@ TEST(SessionFiles, FileNamesUnescapeAsPuttyDoes) {
         {"Default%20Settings", "Default Settings"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::posix::SessionNameFromFileName(c.file), c.session) << c.file;
-    EXPECT_EQ(platform::posix::SessionFileName(""), "Default%20Settings");
+        EXPECT_EQ(SessionNameFromFileName(c.file), c.session) << c.file;
+    EXPECT_EQ(SessionFileName(""), "Default%20Settings");
 }
 
 // --- keys -----------------------------------------------------------------------

@@ -76,7 +76,7 @@ protected:
 TEST_F(RegExport, WritesTheGoldenFile) {
     WriteFixture();
     fs::create_directories(home.root() + "/out");
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     const std::string golden = ReadFile(kGolden);
     ASSERT_GT(golden.size(), 100u);
     EXPECT_EQ(ReadFile(Target()), golden);
@@ -87,7 +87,7 @@ TEST_F(RegExport, WritesTheGoldenFile) {
 TEST_F(RegExport, EmptySessionsKeyGivesTheHeaderAndTheKey) {
     fs::create_directories(home.sessionsDir());
     fs::create_directories(home.root() + "/out");
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     const std::u16string expected = u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n"
                                     u"[HKEY_CURRENT_USER\\Software\\SimonTatham\\PuTTY\\Sessions]"
                                     u"\r\n\r\n";
@@ -101,7 +101,7 @@ TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode) {
     WriteFixture();
     WriteFile(Target(), "an earlier export");
     fs::permissions(Target(), fs::perms(0640));
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     EXPECT_EQ(ReadFile(Target()), ReadFile(kGolden));
     EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0640));
 }
@@ -109,7 +109,7 @@ TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode) {
 TEST_F(RegExport, NewFileIsPrivate) {
     WriteFixture();
     fs::create_directories(home.root() + "/out");
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0600));
 }
 
@@ -118,7 +118,7 @@ TEST_F(RegExport, RelativePathIsInTheCurrentDirectory) {
     const fs::path before = fs::current_path();
     fs::create_directories(home.root() + "/cwd");
     fs::current_path(home.root() + "/cwd");
-    const bool written = ExportSessions("./putty.reg");
+    const bool written = ExportSessions("./putty.reg").written;
     fs::current_path(before);
     ASSERT_TRUE(written);
     EXPECT_EQ(ReadFile(home.root() + "/cwd/putty.reg"), ReadFile(kGolden));
@@ -128,14 +128,14 @@ TEST_F(RegExport, RelativePathIsInTheCurrentDirectory) {
 TEST_F(RegExport, UnwritableTargetGivesFalse) {
     WriteFixture();
     WriteFile(home.root() + "/plain-file", "not a directory");
-    EXPECT_FALSE(ExportSessions(home.root() + "/plain-file/putty.reg"));
-    EXPECT_FALSE(ExportSessions(home.root() + "/missing-dir/putty.reg"));
+    EXPECT_FALSE(ExportSessions(home.root() + "/plain-file/putty.reg").written);
+    EXPECT_FALSE(ExportSessions(home.root() + "/missing-dir/putty.reg").written);
     EXPECT_FALSE(fs::exists(home.root() + "/missing-dir"));
     EXPECT_EQ(ReadFile(home.root() + "/plain-file"), "not a directory");
 
     // A directory where the file should go: it stays an empty directory.
     fs::create_directories(Target());
-    EXPECT_FALSE(ExportSessions(Target()));
+    EXPECT_FALSE(ExportSessions(Target()).written);
     EXPECT_TRUE(fs::is_directory(Target()));
     EXPECT_TRUE(fs::is_empty(Target()));
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
@@ -152,7 +152,7 @@ TEST_F(RegExport, FailedWriteLeavesTheEarlierFile) {
     rlimit small = old;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ExportSessions(Target());
+    const bool written = ExportSessions(Target()).written;
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -169,7 +169,7 @@ TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile) {
         platform_tests::ReadOnly readOnly(home.root() + "/out");
         if (!readOnly.active())
             GTEST_SKIP() << "this file system cannot make a directory read-only for root";
-        EXPECT_FALSE(ExportSessions(Target()));
+        EXPECT_FALSE(ExportSessions(Target()).written);
     }
     EXPECT_EQ(ReadFile(Target()), "an earlier export");
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
@@ -178,7 +178,7 @@ TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile) {
 TEST_F(RegExport, MissingSessionsKeyWritesNothing) {
     WriteFile(Target(), "an earlier export");
     ASSERT_FALSE(fs::exists(home.sessionsDir()));
-    EXPECT_FALSE(ExportSessions(Target()));
+    EXPECT_FALSE(ExportSessions(Target()).written);
     EXPECT_EQ(ReadFile(Target()), "an earlier export");
 }
 

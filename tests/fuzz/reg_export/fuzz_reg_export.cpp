@@ -4,8 +4,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/posix/session_files.h"
+#include "putty_names/file_names.h"
+#include "putty_names/key_names.h"
 #include "sessions/reg_export.h"
-#include "sessions/url_codec.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string session = in.ConsumeRandomLengthString(60);
         session = session.substr(0, session.find('\0'));
         const std::string content = in.ConsumeRandomLengthString(400);
-        const std::string fileName = platform::posix::SessionFileName(session);
+        const std::string fileName = SessionFileName(session);
         // "." and ".." name the directory itself, so no session can be kept there.
         if (session.empty() || fileName == "." || fileName == ".." ||
             sessions.count(UrlEncode(session)))
@@ -132,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::filesystem::create_directories(directory); // the sessions key exists
 
-    FUZZ_CHECK(ExportSessions(exportPath));
+    FUZZ_CHECK(ExportSessions(exportPath).written);
     const auto text = DecodeUtf16Le(testing_support::ReadFile(exportPath));
     FUZZ_CHECK(text);
     const std::vector<std::u32string> lines = SplitLines(*text);
@@ -179,6 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(blocks == sessions.size());
 
     for (const auto& [key, unused] : sessions)
-        std::remove((directory + "/" + platform::posix::FileNameForKey(key)).c_str());
+        std::remove((directory + "/" + FileNameForKey(key)).c_str());
     return 0;
 }
