@@ -82,9 +82,14 @@ bool FinishTempFile(int fd, const std::string& tempPath, std::string_view conten
     return ok;
 }
 
-std::function<void(const std::string&)>& BeforeCommitHook() {
-    static std::function<void(const std::string&)> hook;
+std::function<void()>& BeforeCommitHook() {
+    static std::function<void()> hook;
     return hook;
+}
+
+void RunBeforeCommitHook() {
+    if (BeforeCommitHook())
+        BeforeCommitHook()();
 }
 
 // Whether the link at `st` is one we may follow: ours or root's.
@@ -121,13 +126,8 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
     return path;
 }
 
-void SetBeforeCommitHook(std::function<void(const std::string& path)> hook) {
+void SetBeforeCommitHook(std::function<void()> hook) {
     BeforeCommitHook() = std::move(hook);
-}
-
-void RunBeforeCommitHook(const std::string& path) {
-    if (BeforeCommitHook())
-        BeforeCommitHook()(path);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxSize) {
@@ -221,7 +221,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
                         exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt))
         return false;
     if (expected) {
-        RunBeforeCommitHook(target);
+        RunBeforeCommitHook();
         if (!StillHolds(target, *expected)) {
             unlink(tempPath.c_str());
             errno = EAGAIN;
@@ -246,6 +246,7 @@ bool CreateFileExclusively(const std::string& path, std::string_view content, mo
     if (!FinishTempFile(fd, tempPath, content, mode))
         return false;
 
+    RunBeforeCommitHook();
     bool placed =
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
     if (!placed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {

@@ -52,11 +52,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
                            ForeignLink foreignLink,
                            std::optional<std::string_view> expected = std::nullopt);
 
-// Runs with the path just before a checked replace (or a move's removal of its
-// source) commits: the moment another writer could slip in. Tests set it to play
-// that writer; the program never does.
-void SetBeforeCommitHook(std::function<void(const std::string& path)> hook);
-void RunBeforeCommitHook(const std::string& path);
+// Runs just before a checked replace, or an exclusive create, puts its file in place:
+// the moment another writer could slip in between what was read and what is
+// written. Tests set it to play that writer; the program never does.
+void SetBeforeCommitHook(std::function<void()> hook);
 
 // Creates `path` with `content` and exactly `mode`, complete or not at all: the data
 // is written to a temporary file first and then linked into place without replacing

@@ -281,7 +281,6 @@ void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, b
             return;
         // The source is removed only if it still holds what the target got; when
         // PuTTY rewrote it meanwhile, the copy is made again from what it wrote.
-        RunBeforeCommitHook(sourceFile);
         std::string now;
         if (ReadWholeFile(sourceFile, now, kSessionFileSizeCap) && now == content) {
             unlink(sourceFile.c_str());

@@ -1,6 +1,7 @@
 // Registry on POSIX: PuTTY for Unix's session directory as the sessions key.
 
 #include "platform/error.h"
+#include "platform/posix/file_util.h"
 #include "platform/registry.h"
 #include "putty_names/file_names.h"
 #include "putty_names/key_names.h"
@@ -371,6 +372,65 @@ TEST_F(RegistryTest, DeleteKey) {
     EXPECT_FALSE(PathExists(File("it%27s")));
     EXPECT_FALSE(registry.DeleteKey(KeyPath("it's"))) << "nothing to delete";
     EXPECT_FALSE(registry.DeleteKey("\\Software\\Other"));
+}
+
+// --- another writer between our read and our write ------------------------------
+
+// Plays PuTTY saving a session while we work on it: once, at the moment our change is
+// about to be put in place, it rewrites the file in place (same inode, as PuTTY does).
+class PuttySavesMeanwhile {
+public:
+    PuttySavesMeanwhile(std::string path, std::string content)
+        : m_path(std::move(path))
+        , m_content(std::move(content)) {
+        platform::posix::SetBeforeCommitHook([this] {
+            if (m_saved)
+                return;
+            m_saved = true;
+            const int fd = open(m_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, m_content.data(), m_content.size()),
+                      static_cast<ssize_t>(m_content.size()));
+            close(fd);
+        });
+    }
+    ~PuttySavesMeanwhile() { platform::posix::SetBeforeCommitHook(nullptr); }
+    PuttySavesMeanwhile(const PuttySavesMeanwhile&) = delete;
+    PuttySavesMeanwhile& operator=(const PuttySavesMeanwhile&) = delete;
+
+    bool saved() const { return m_saved; }
+
+private:
+    std::string m_path;
+    std::string m_content;
+    bool m_saved = false;
+};
+
+TEST_F(RegistryTest, NoUpdateOfPuttysIsLost) {
+    const std::string ours = "HostName=h\nPortNumber=22\n";
+    const std::string putty = "HostName=h\nPortNumber=2222\nProtocol=telnet\n";
+
+    // A value write is made again on what PuTTY wrote.
+    WriteFile(File("s"), ours);
+    {
+        PuttySavesMeanwhile meanwhile(File("s"), putty);
+        ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
+        registry.WriteString("UserName", "bob");
+        EXPECT_TRUE(meanwhile.saved());
+    }
+    EXPECT_EQ(ReadFile(File("s")), putty + "UserName=bob\n");
+
+    // A rename carries what PuTTY wrote last, whenever it wrote it.
+    WriteFile(File("r"), ours);
+    std::string last = ours;
+    {
+        PuttySavesMeanwhile meanwhile(File("r"), putty);
+        registry.MoveKey(KeyPath("r"), KeyPath("renamed"), true);
+        if (meanwhile.saved())
+            last = putty;
+    }
+    EXPECT_FALSE(PathExists(File("r")));
+    EXPECT_EQ(ReadFile(File("renamed")), last);
 }
 
 // --- PuTTY itself loads what we write ----------------------------------------
