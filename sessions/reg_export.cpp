@@ -13,8 +13,8 @@ std::string Quoted(const std::string& name) {
 std::string Describe(const platform::LeftOutSession& session) {
     switch (session.why) {
     case platform::LeftOutSession::Why::SameKeyOnWindows:
-        return "session " + Quoted(session.name) + " (on Windows the same key as " +
-               Quoted(session.keptName) + ", where letter case does not count)";
+        return "session " + Quoted(session.name) + " (the same key as " + Quoted(session.keptName) +
+               " on Windows: importing would merge them)";
     case platform::LeftOutSession::Why::Unreadable:
         break;
     }

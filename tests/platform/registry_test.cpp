@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -372,6 +373,47 @@ TEST_F(RegistryTest, DeleteKey) {
     EXPECT_FALSE(PathExists(File("it%27s")));
     EXPECT_FALSE(registry.DeleteKey(KeyPath("it's"))) << "nothing to delete";
     EXPECT_FALSE(registry.DeleteKey("\\Software\\Other"));
+}
+
+// A session file is read whole only up to the size limit; beyond it every operation
+// that would read it refuses with the hive's own messages and changes nothing.
+TEST_F(RegistryTest, SessionFilesOverTheSizeLimitAreNotRead) {
+    constexpr std::uintmax_t kLimit = std::uintmax_t(16) << 20;
+    for (const std::uintmax_t size : {kLimit - 64, kLimit + 1}) {
+        const bool readable = size <= kLimit;
+        const std::string what = std::to_string(size) + " bytes";
+        WriteFile(File("big"), "HostName=h\n");
+        fs::resize_file(File("big"), size);
+        fs::remove(File("copy"));
+        ASSERT_TRUE(registry.OpenKey(KeyPath("big"), false));
+
+        const struct {
+            const char* operation;
+            std::function<void()> run;
+            std::string refusal;
+        } operations[] = {
+            {"read", [&] { EXPECT_EQ(registry.ReadString("HostName"), "h"); },
+             "Failed to get data for 'HostName'"},
+            {"write", [&] { registry.WriteString("UserName", "u"); },
+             "Failed to set data for 'UserName'"},
+            {"copy", [&] { registry.MoveKey(KeyPath("big"), KeyPath("copy"), false); },
+             "Failed to get data for '" + KeyPath("big") + "'"},
+        };
+        for (const auto& operation : operations) {
+            try {
+                operation.run();
+                EXPECT_TRUE(readable) << operation.operation << ", " << what;
+            } catch (const platform::Error& error) {
+                EXPECT_FALSE(readable) << operation.operation << ", " << what;
+                EXPECT_EQ(error.what(), operation.refusal) << what;
+            }
+        }
+        EXPECT_EQ(registry.GetValueNames().empty(), !readable) << what;
+        EXPECT_EQ(PathExists(File("copy")), readable) << what;
+        if (!readable) {
+            EXPECT_EQ(fs::file_size(File("big")), size) << what;
+        }
+    }
 }
 
 // --- another writer between our read and our write ------------------------------
