@@ -9,9 +9,9 @@
 #include "putty_names/ascii.h"
 #include "putty_names/file_names.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio> // renameat2
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
