@@ -1,5 +1,7 @@
 #include "platform/posix/file_util.h"
 
+#include "putty_names/ascii.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -45,11 +47,10 @@ std::string RandomSuffix() {
         for (unsigned i = 0; i < sizeof bytes; ++i)
             bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
     }
-    static const char hex[] = "0123456789abcdef";
     std::string text;
     for (unsigned char b : bytes) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
+        text += kLowerHexDigits[b >> 4];
+        text += kLowerHexDigits[b & 15];
     }
     return text;
 }
