@@ -47,7 +47,7 @@ void MainWindow::pm_s_deleteClick() {
 }
 
 void MainWindow::pm_exportClick() {
-    m_face.ShowMessage(ExportSessions("./putty.reg") ? "Saved" : "Save Failed");
+    m_face.ShowMessage(ExportMessage(ExportSessions("./putty.reg")));
 }
 
 } // namespace app

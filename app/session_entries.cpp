@@ -1,7 +1,7 @@
 #include "app/session_entries.h"
 
+#include "putty_names/key_names.h"
 #include "sessions/session_store.h"
-#include "sessions/url_codec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,10 @@ namespace platform {
 // refused write leaves any earlier file as it was. An existing file keeps its mode;
 // a new one is readable by its owner alone, as it may hold stored logins (Windows: a
 // new file takes the access rules of its directory, as every file there does). A file
-// that is read-only for this user is refused, as an in-place write would be.
+// that is read-only for this user is refused, as an in-place write would be. POSIX: a
+// symbolic link at `path` is written through only when it is ours (or root's); one
+// that someone else owns is replaced by a new file, so a link planted in a shared
+// directory never redirects the write onto another of our files.
 // Returns whether the file now holds `content`.
 bool ReplaceFile(const std::string& path, std::string_view content);
 

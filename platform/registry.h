@@ -22,6 +22,9 @@ namespace platform {
 // path "\Software\SimonTatham\PuTTY\Sessions" itself matches in any case). A created
 // directory gets mode 0700 and a created session file 0600, since "UserPW" lives
 // there; an existing file keeps its mode. Every write replaces the file atomically.
+// No session file over 16 MiB is read (see each call for the refusal). A session
+// file that is a symbolic link owned by someone else (neither us nor root) is never
+// written through.
 //
 // The destructor closes the open key.
 //
@@ -52,12 +55,15 @@ public:
 
     // A missing value, or one without data, reads as "". A value that is not a
     // string raises "Invalid data type for '<name>'"; a key that cannot be read
-    // raises "Failed to get data for '<name>'".
+    // (on POSIX also a file over the size limit) raises "Failed to get data for '<name>'".
     std::string ReadString(const std::string& name) const;
     // Stores `value` as a string. A refusal raises "Failed to set data for '<name>'";
     // on POSIX that includes a value holding CR, LF or NUL and a name holding '=',
-    // which the file format cannot hold, a write to the sessions key itself, and a
-    // file or directory we may not write.
+    // which the file format cannot hold, a write to the sessions key itself, a
+    // file or directory we may not write, a file over the size limit and a session
+    // file that is someone else's link. When the file changes between our read and
+    // our replace (PuTTY saves a session by rewriting it in place), the change is
+    // made again on the new content, so nothing PuTTY wrote is lost.
     void WriteString(const std::string& name, const std::string& value);
 
     // Copies `oldPath` to `newPath` with every value and subkey, then deletes the
@@ -65,8 +71,11 @@ public:
     // target does not. A target that cannot be created raises
     // "Failed to create key <newPath>". POSIX: the file is copied byte for byte
     // (lines without '=' included) with its mode; the target appears complete or not
-    // at all, and the source is removed only after it; a source that cannot be read
-    // raises "Failed to get data for '<oldPath>'".
+    // at all. A rename is one atomic step that never replaces a target
+    // (renameat2 RENAME_NOREPLACE); where the file system lacks it, the source is
+    // copied and removed only while it still holds what was copied. A source that
+    // cannot be read (or is over the size limit) raises
+    // "Failed to get data for '<oldPath>'".
     void MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
 
     // Deletes the key with all its subkeys. Returns whether this call deleted it

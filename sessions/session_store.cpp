@@ -1,7 +1,7 @@
 #include "sessions/session_store.h"
 
 #include "platform/registry.h"
-#include "sessions/url_codec.h"
+#include "putty_names/key_names.h"
 
 // Each function works on a registry object of its own, which closes its key when it
 // goes out of scope, on every path out (exceptions included).

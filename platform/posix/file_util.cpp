@@ -1,7 +1,10 @@
 #include "platform/posix/file_util.h"
 
+#include "putty_names/ascii.h"
+
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -44,11 +47,10 @@ std::string RandomSuffix() {
         for (unsigned i = 0; i < sizeof bytes; ++i)
             bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
     }
-    static const char hex[] = "0123456789abcdef";
     std::string text;
     for (unsigned char b : bytes) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
+        text += kLowerHexDigits[b >> 4];
+        text += kLowerHexDigits[b & 15];
     }
     return text;
 }
@@ -81,6 +83,29 @@ bool FinishTempFile(int fd, const std::string& tempPath, std::string_view conten
     return ok;
 }
 
+std::function<void()>& BeforeCommitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void RunBeforeCommitHook() {
+    if (BeforeCommitHook())
+        BeforeCommitHook()();
+}
+
+// Whether the link at `st` is one we may follow: ours or root's.
+bool TrustedLink(const struct stat& st) {
+    return st.st_uid == geteuid() || st.st_uid == 0;
+}
+
+// Whether the regular file at `path` still holds exactly `expected`.
+bool StillHolds(const std::string& path, std::string_view expected) {
+    std::string current;
+    return ReadWholeFile(path, current, expected.size()) && current == expected;
+}
+
+} // namespace
+
 void SyncDirectory(const std::string& dir) {
     ErrnoKeeper keep;
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -89,8 +114,6 @@ void SyncDirectory(const std::string& dir) {
         close(fd);
     }
 }
-
-} // namespace
 
 bool IsOwnTempFileName(std::string_view fileName) {
     return fileName.substr(0, kTempFilePrefix.size()) == kTempFilePrefix;
@@ -104,7 +127,11 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
     return path;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
+void SetBeforeCommitHook(std::function<void()> hook) {
+    BeforeCommitHook() = std::move(hook);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxSize) {
     content.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -115,10 +142,22 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
         errno = EISDIR;
         return false;
     }
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxSize) {
+        close(fd);
+        errno = EFBIG;
+        return false;
+    }
     if (st.st_size > 0)
         content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
+        // A file that grows while it is read is held to the same limit.
+        if (content.size() > maxSize) {
+            close(fd);
+            content.clear();
+            errno = EFBIG;
+            return false;
+        }
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR)
@@ -135,18 +174,27 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     return true;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode,
+                           ForeignLink foreignLink, std::optional<std::string_view> expected) {
     std::string target = path;
     struct stat st {};
+    bool replaceLink = false;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
+        if (!TrustedLink(st)) {
+            if (foreignLink == ForeignLink::Refuse) {
+                errno = EACCES;
+                return false;
+            }
+            // rename() never follows the link it replaces.
+            replaceLink = true;
+        } else if (char* resolved = realpath(path.c_str(), nullptr)) {
             target = resolved;
             free(resolved);
         }
     }
 
-    const bool exists = stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
+    const bool exists = !replaceLink && stat(target.c_str(), &st) == 0;
+    if (!exists && !replaceLink && errno != ENOENT)
         return false;
     if (exists) {
         if (!S_ISREG(st.st_mode)) {
@@ -173,6 +221,14 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
     if (!FinishTempFile(fd, tempPath, content,
                         exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt))
         return false;
+    if (expected) {
+        RunBeforeCommitHook();
+        if (!StillHolds(target, *expected)) {
+            unlink(tempPath.c_str());
+            errno = EAGAIN;
+            return false;
+        }
+    }
     if (rename(tempPath.c_str(), target.c_str()) != 0) {
         ErrnoKeeper keep;
         unlink(tempPath.c_str());
@@ -191,6 +247,7 @@ bool CreateFileExclusively(const std::string& path, std::string_view content, mo
     if (!FinishTempFile(fd, tempPath, content, mode))
         return false;
 
+    RunBeforeCommitHook();
     bool placed =
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
     if (!placed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {

@@ -4,6 +4,10 @@
 // platform API). Every function reports failure through its result and leaves the
 // reason in errno; none of them throws.
 
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -19,22 +23,48 @@ bool IsOwnTempFileName(std::string_view fileName);
 // Writes all of `content` to `fd`, going on after interrupted writes.
 bool WriteAll(int fd, std::string_view content);
 
-// The whole file. A missing file fails with errno ENOENT.
-bool ReadWholeFile(const std::string& path, std::string& content);
+// The whole file. A missing file fails with errno ENOENT, one larger than `maxSize`
+// with EFBIG (without reading it).
+bool ReadWholeFile(const std::string& path, std::string& content,
+                   std::size_t maxSize = std::numeric_limits<std::size_t>::max());
+
+// What a replace does with a symbolic link at the path that belongs neither to us nor
+// to root (someone else planted it, as in a directory others may write): it is never
+// followed, the way the kernel's protected-symlinks rule refuses to follow it.
+enum class ForeignLink {
+    Refuse,      // the write fails with EACCES
+    ReplaceLink, // the link itself is replaced by a new file
+};
 
 // Replaces `path` with `content` atomically: a temporary file in the same directory
 // is written, fsynced and renamed over `path`, then the directory is fsynced. An
 // existing file keeps its mode (and, where we may, its owner); a new file gets
-// `newFileMode` less the umask. A symbolic link is followed and its target replaced.
+// `newFileMode` less the umask. A symbolic link of ours (or root's) is followed and
+// its target replaced; anyone else's is treated as `foreignLink` says.
 // Refuses (EACCES, EPERM, EROFS...) when the existing file is not writable for us,
 // as an in-place write would be.
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode);
+//
+// With `expected`, the file must still hold exactly that (what the caller read and
+// changed) when the new content is about to take its place; when someone rewrote it
+// meanwhile (PuTTY saves in place), nothing is replaced and the call fails with
+// EAGAIN, so the caller can redo its change on the new content.
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode,
+                           ForeignLink foreignLink,
+                           std::optional<std::string_view> expected = std::nullopt);
+
+// Runs just before a checked replace, or an exclusive create, puts its file in place:
+// the moment another writer could slip in between what was read and what is
+// written. Tests set it to play that writer; the program never does.
+void SetBeforeCommitHook(std::function<void()> hook);
 
 // Creates `path` with `content` and exactly `mode`, complete or not at all: the data
 // is written to a temporary file first and then linked into place without replacing
 // anything. Fails with EEXIST when `path` already exists (also when it appeared
 // meanwhile).
 bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode);
+
+// Flushes a directory's entries to disk (after a rename or link in it); errno is kept.
+void SyncDirectory(const std::string& dir);
 
 // mkdir -p: creates the missing directories of `path` with `mode` (less the umask).
 bool MakeDirectories(const std::string& path, mode_t mode);

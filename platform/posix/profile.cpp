@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/posix/file_util.h"
+#include "putty_names/ascii.h"
 
 #include <cerrno>
 #include <optional>
@@ -27,19 +28,6 @@ std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
 }
 
 // One line of the file: its text without the terminator, and where it lies.
@@ -207,7 +195,9 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         updated.append(eol);
     }
 
-    if (!posix::ReplaceFileAtomically(m_path, updated, 0666))
+    // The settings file is where the user keeps it: a stranger's link there is refused,
+    // not replaced, so no setting lands anywhere but in the user's own file.
+    if (!posix::ReplaceFileAtomically(m_path, updated, 0666, posix::ForeignLink::Refuse))
         ThrowUnableToWrite(m_path);
 }
 

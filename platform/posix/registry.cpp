@@ -6,12 +6,15 @@
 #include "platform/error.h"
 #include "platform/posix/file_util.h"
 #include "platform/posix/session_files.h"
+#include "putty_names/ascii.h"
+#include "putty_names/file_names.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio> // renameat2
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +31,8 @@ constexpr mode_t kDirectoryMode = 0700;
 // New session files hold "UserPW", so only their owner may read them. (PuTTY itself
 // creates 0644 under umask 022; a file it created keeps that mode when we write it.)
 constexpr mode_t kSessionFileMode = 0600;
+// How often a write is made again on content that changed under it before it gives up.
+constexpr int kCommitAttempts = 8;
 
 enum class Kind { Invalid, Sessions, Session };
 
@@ -35,30 +40,6 @@ struct Target {
     Kind kind = Kind::Invalid;
     std::string keyName; // for Kind::Session
 };
-
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiUpper(x) == AsciiUpper(y);
-           });
-}
-
-// Windows' registry enumerates key names in upper-cased order; ties by bytes.
-bool KeyOrder(const std::string& a, const std::string& b) {
-    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return AsciiUpper(x) == AsciiUpper(y);
-    });
-    if (mismatch.first == a.end() || mismatch.second == b.end()) {
-        if (a.size() != b.size())
-            return a.size() < b.size();
-        return a < b;
-    }
-    return static_cast<unsigned char>(AsciiUpper(*mismatch.first)) <
-           static_cast<unsigned char>(AsciiUpper(*mismatch.second));
-}
 
 void AppendComponents(std::vector<std::string>& components, std::string_view path) {
     std::size_t at = 0;
@@ -202,44 +183,14 @@ bool Registry::KeyExists(const std::string& path) const {
 }
 
 std::vector<std::string> Registry::GetKeyNames() const {
-    std::vector<std::string> names;
     if (d->kind != Kind::Sessions)
-        return names;
-    DIR* dir = opendir(d->directory.c_str());
-    if (!dir)
-        return names;
-    const int dirFd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view fileName = entry->d_name;
-        if (fileName == "." || fileName == "..")
-            continue;
-        switch (entry->d_type) {
-        case DT_REG:
-            break;
-        case DT_LNK:
-        case DT_UNKNOWN: {
-            // Only here does the type need a look at the inode; like PuTTY, a link
-            // to a regular file counts as a session.
-            struct stat st {};
-            if (fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            break;
-        }
-        default:
-            continue; // directories, sockets, devices ...
-        }
-        if (auto key = KeyForFileName(std::string(fileName)))
-            names.push_back(std::move(*key));
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end(), KeyOrder);
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+        return {};
+    return ListSessionKeys(d->directory);
 }
 
 std::vector<std::string> Registry::GetValueNames() const {
     std::string content;
-    if (d->kind != Kind::Session || !ReadWholeFile(d->filePath, content))
+    if (d->kind != Kind::Session || !ReadWholeFile(d->filePath, content, kSessionFileSizeCap))
         return {};
     return SessionValueNames(content);
 }
@@ -248,7 +199,7 @@ std::string Registry::ReadString(const std::string& name) const {
     if (d->kind != Kind::Session)
         return {};
     std::string content;
-    if (!ReadWholeFile(d->filePath, content)) {
+    if (!ReadWholeFile(d->filePath, content, kSessionFileSizeCap)) {
         if (errno == ENOENT)
             return {};
         ThrowFailedToGetData(name);
@@ -262,12 +213,23 @@ void Registry::WriteString(const std::string& name, const std::string& value) {
     // its name, an '='.
     if (d->kind != Kind::Session || HoldsAny(value, "\r\n\0"sv) || HoldsAny(name, "=\r\n\0"sv))
         ThrowFailedToSetData(name);
-    std::string content;
-    if (!ReadWholeFile(d->filePath, content) && errno != ENOENT)
-        ThrowFailedToSetData(name);
-    if (!ReplaceFileAtomically(d->filePath, SetSessionValue(content, name, value),
-                               kSessionFileMode))
-        ThrowFailedToSetData(name);
+    // PuTTY saves a session by rewriting its file in place; when it does so between
+    // our read and our replace, the change is made again on what it wrote.
+    for (int attempt = 0; attempt < kCommitAttempts; ++attempt) {
+        std::string content;
+        const bool existed = ReadWholeFile(d->filePath, content, kSessionFileSizeCap);
+        if (!existed && errno != ENOENT)
+            ThrowFailedToSetData(name);
+        // A file someone else linked into the directory is not ours to rewrite.
+        if (ReplaceFileAtomically(d->filePath, SetSessionValue(content, name, value),
+                                  kSessionFileMode, ForeignLink::Refuse,
+                                  existed ? std::optional<std::string_view>(content)
+                                          : std::nullopt))
+            return;
+        if (errno != EAGAIN)
+            break;
+    }
+    ThrowFailedToSetData(name);
 }
 
 void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
@@ -282,24 +244,51 @@ void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, b
     const std::string sourceFile = SessionFilePath(directory, source.keyName);
     const std::string targetFile = SessionFilePath(directory, target.keyName);
 
-    // The target gets every byte of the source, lines PuTTY wrote and lines without
-    // '=' alike, and the source's mode.
-    struct stat st {};
-    std::string content;
-    if (stat(sourceFile.c_str(), &st) != 0 || !ReadWholeFile(sourceFile, content)) {
-        if (errno == ENOENT)
-            return; // gone meanwhile: the source no longer exists
-        ThrowFailedToGetData(oldPath);
-    }
-    // Complete or not at all, and never over a target that appeared meanwhile; the
-    // source goes only once the target is safely in place.
-    if (!CreateFileExclusively(targetFile, content, st.st_mode & 07777)) {
-        if (errno == EEXIST)
+    if (deleteSource) {
+        // One step: nothing is read, so nothing PuTTY writes meanwhile is lost, and a
+        // target that appeared meanwhile is never replaced.
+        if (renameat2(AT_FDCWD, sourceFile.c_str(), AT_FDCWD, targetFile.c_str(),
+                      RENAME_NOREPLACE) == 0) {
+            SyncDirectory(directory);
             return;
-        ThrowFailedToCreateKey(newPath);
+        }
+        if (errno == EEXIST || errno == ENOENT)
+            return; // the target appeared, or the source went, meanwhile
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            ThrowFailedToCreateKey(newPath);
+        // A file system without RENAME_NOREPLACE: copy, then remove the source.
     }
-    if (deleteSource)
-        unlink(sourceFile.c_str());
+
+    for (int attempt = 0; attempt < kCommitAttempts; ++attempt) {
+        // The target gets every byte of the source, lines PuTTY wrote and lines
+        // without '=' alike, and the source's mode.
+        struct stat st {};
+        std::string content;
+        if (stat(sourceFile.c_str(), &st) != 0 ||
+            !ReadWholeFile(sourceFile, content, kSessionFileSizeCap)) {
+            if (errno == ENOENT)
+                return; // gone meanwhile: the source no longer exists
+            ThrowFailedToGetData(oldPath);
+        }
+        // Complete or not at all, and never over a target that appeared meanwhile;
+        // the source goes only once the target is safely in place.
+        if (!CreateFileExclusively(targetFile, content, st.st_mode & 07777)) {
+            if (errno == EEXIST)
+                return;
+            ThrowFailedToCreateKey(newPath);
+        }
+        if (!deleteSource)
+            return;
+        // The source is removed only if it still holds what the target got; when
+        // PuTTY rewrote it meanwhile, the copy is made again from what it wrote.
+        std::string now;
+        if (ReadWholeFile(sourceFile, now, kSessionFileSizeCap) && now == content) {
+            unlink(sourceFile.c_str());
+            return;
+        }
+        unlink(targetFile.c_str());
+    }
+    ThrowFailedToGetData(oldPath);
 }
 
 bool Registry::DeleteKey(const std::string& path) {

@@ -1,12 +1,17 @@
 #include "platform/posix/session_files.h"
 
 #include "platform/posix/file_util.h"
-#include "sessions/url_codec.h"
+#include "putty_names/ascii.h"
+#include "putty_names/file_names.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <pwd.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace platform::posix {
 
@@ -36,9 +41,18 @@ template <typename Visit> void ForEachValueLine(std::string_view content, Visit 
     }
 }
 
-bool IsLiteralInFileName(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '-' || c == '.' || c == '@' || c == '_';
+// Windows' registry enumerates key names in upper-cased order; ties by bytes.
+bool KeyOrder(const std::string& a, const std::string& b) {
+    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return AsciiUpper(x) == AsciiUpper(y);
+    });
+    if (mismatch.first == a.end() || mismatch.second == b.end()) {
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        return a < b;
+    }
+    return static_cast<unsigned char>(AsciiUpper(*mismatch.first)) <
+           static_cast<unsigned char>(AsciiUpper(*mismatch.second));
 }
 
 } // namespace
@@ -83,60 +97,38 @@ std::string SessionsDirectoryFromEnvironment() {
     return base + "/sessions";
 }
 
-std::string SessionFileName(const std::string& sessionName) {
-    static const char hex[] = "0123456789ABCDEF";
-    const std::string& name = sessionName.empty() ? std::string("Default Settings") : sessionName;
-    std::string file;
-    file.reserve(name.size());
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsLiteralInFileName(c)) {
-            file += ch;
-        } else {
-            file += '%';
-            file += hex[c >> 4];
-            file += hex[c & 15];
+std::vector<std::string> ListSessionKeys(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(directory.c_str());
+    if (!dir)
+        return names;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view fileName = entry->d_name;
+        if (fileName == "." || fileName == ".." || IsOwnTempFileName(fileName))
+            continue;
+        switch (entry->d_type) {
+        case DT_REG:
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            // Only here does the type need a look at the inode; like PuTTY, a link
+            // to a regular file counts as a session.
+            struct stat st {};
+            if (fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            break;
         }
-    }
-    return file;
-}
-
-std::string SessionNameFromFileName(const std::string& fileName) {
-    std::string name;
-    name.reserve(fileName.size());
-    const char* in = fileName.c_str(); // a NUL ends the name, as in C
-    while (*in) {
-        if (in[0] == '%' && in[1] && in[2]) {
-            int i = in[1] - '0';
-            i -= (i > 9 ? 7 : 0);
-            int j = in[2] - '0';
-            j -= (j > 9 ? 7 : 0);
-            const char byte = static_cast<char>((i << 4) + j);
-            if (byte == '\0')
-                break;
-            name += byte;
-            in += 3;
-        } else {
-            name += *in++;
+        default:
+            continue; // directories, sockets, devices ...
         }
+        if (auto key = KeyForFileName(std::string(fileName)))
+            names.push_back(std::move(*key));
     }
-    return name;
-}
-
-std::string FileNameForKey(const std::string& keyName) {
-    std::string sessionName = UrlDecode(keyName);
-    if (const auto nul = sessionName.find('\0'); nul != std::string::npos)
-        sessionName.resize(nul);
-    return SessionFileName(sessionName);
-}
-
-std::optional<std::string> KeyForFileName(const std::string& fileName) {
-    if (IsOwnTempFileName(fileName))
-        return std::nullopt;
-    const std::string sessionName = SessionNameFromFileName(fileName);
-    if (sessionName.empty())
-        return std::nullopt;
-    return UrlEncode(sessionName);
+    closedir(dir);
+    std::sort(names.begin(), names.end(), KeyOrder);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 std::optional<std::string> FindSessionValue(const std::string& content, const std::string& name) {
@@ -151,20 +143,22 @@ std::optional<std::string> FindSessionValue(const std::string& content, const st
     return found;
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> SessionValues(std::string_view content) {
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+    std::unordered_set<std::string_view> seen;
+    ForEachValueLine(
+        content, [&](std::string_view lineName, std::string_view value, std::size_t, std::size_t) {
+            if (seen.insert(lineName).second)
+                values.emplace_back(lineName, value);
+            return true;
+        });
+    return values;
+}
+
 std::vector<std::string> SessionValueNames(const std::string& content) {
     std::vector<std::string> names;
-    ForEachValueLine(content,
-                     [&](std::string_view lineName, std::string_view, std::size_t, std::size_t) {
-                         bool seen = false;
-                         for (const std::string& earlier : names)
-                             if (earlier == lineName) {
-                                 seen = true;
-                                 break;
-                             }
-                         if (!seen)
-                             names.emplace_back(lineName);
-                         return true;
-                     });
+    for (const auto& [name, value] : SessionValues(content))
+        names.emplace_back(name);
     return names;
 }
 

@@ -1,9 +1,10 @@
 // Registry on POSIX: PuTTY for Unix's session directory as the sessions key.
 
 #include "platform/error.h"
-#include "platform/posix/session_files.h"
+#include "platform/posix/file_util.h"
 #include "platform/registry.h"
-#include "sessions/url_codec.h"
+#include "putty_names/file_names.h"
+#include "putty_names/key_names.h"
 #include "support/plink.h"
 #include "support/test_home.h"
 #include "support/write_refusal.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -137,9 +139,9 @@ TEST(SessionFiles, KeyAndFileNamesFollowPutty) {
     Registry registry;
     for (const auto& c : cases) {
         EXPECT_EQ(UrlEncode(c.session), c.key) << c.session;
-        EXPECT_EQ(platform::posix::SessionFileName(c.session), c.file) << c.session;
-        EXPECT_EQ(platform::posix::FileNameForKey(c.key), c.file) << c.session;
-        EXPECT_EQ(platform::posix::KeyForFileName(c.file), c.key) << c.session;
+        EXPECT_EQ(SessionFileName(c.session), c.file) << c.session;
+        EXPECT_EQ(FileNameForKey(c.key), c.file) << c.session;
+        EXPECT_EQ(KeyForFileName(c.file), c.key) << c.session;
 
         // Through the registry: a key written is the file PuTTY would open, and back.
         ASSERT_TRUE(registry.OpenKey(KeyPath(c.key), true)) << c.session;
@@ -171,8 +173,8 @@ TEST(SessionFiles, FileNamesUnescapeAsPuttyDoes) {
         {"Default%20Settings", "Default Settings"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::posix::SessionNameFromFileName(c.file), c.session) << c.file;
-    EXPECT_EQ(platform::posix::SessionFileName(""), "Default%20Settings");
+        EXPECT_EQ(SessionNameFromFileName(c.file), c.session) << c.file;
+    EXPECT_EQ(SessionFileName(""), "Default%20Settings");
 }
 
 // --- keys -----------------------------------------------------------------------
@@ -371,6 +373,106 @@ TEST_F(RegistryTest, DeleteKey) {
     EXPECT_FALSE(PathExists(File("it%27s")));
     EXPECT_FALSE(registry.DeleteKey(KeyPath("it's"))) << "nothing to delete";
     EXPECT_FALSE(registry.DeleteKey("\\Software\\Other"));
+}
+
+// A session file is read whole only up to the size limit; beyond it every operation
+// that would read it refuses with the hive's own messages and changes nothing.
+TEST_F(RegistryTest, SessionFilesOverTheSizeLimitAreNotRead) {
+    constexpr std::uintmax_t kLimit = std::uintmax_t(16) << 20;
+    for (const std::uintmax_t size : {kLimit - 64, kLimit + 1}) {
+        const bool readable = size <= kLimit;
+        const std::string what = std::to_string(size) + " bytes";
+        WriteFile(File("big"), "HostName=h\n");
+        fs::resize_file(File("big"), size);
+        fs::remove(File("copy"));
+        ASSERT_TRUE(registry.OpenKey(KeyPath("big"), false));
+
+        const struct {
+            const char* operation;
+            std::function<void()> run;
+            std::string refusal;
+        } operations[] = {
+            {"read", [&] { EXPECT_EQ(registry.ReadString("HostName"), "h"); },
+             "Failed to get data for 'HostName'"},
+            {"write", [&] { registry.WriteString("UserName", "u"); },
+             "Failed to set data for 'UserName'"},
+            {"copy", [&] { registry.MoveKey(KeyPath("big"), KeyPath("copy"), false); },
+             "Failed to get data for '" + KeyPath("big") + "'"},
+        };
+        for (const auto& operation : operations) {
+            try {
+                operation.run();
+                EXPECT_TRUE(readable) << operation.operation << ", " << what;
+            } catch (const platform::Error& error) {
+                EXPECT_FALSE(readable) << operation.operation << ", " << what;
+                EXPECT_EQ(error.what(), operation.refusal) << what;
+            }
+        }
+        EXPECT_EQ(registry.GetValueNames().empty(), !readable) << what;
+        EXPECT_EQ(PathExists(File("copy")), readable) << what;
+        if (!readable) {
+            EXPECT_EQ(fs::file_size(File("big")), size) << what;
+        }
+    }
+}
+
+// --- another writer between our read and our write ------------------------------
+
+// Plays PuTTY saving a session while we work on it: once, at the moment our change is
+// about to be put in place, it rewrites the file in place (same inode, as PuTTY does).
+class PuttySavesMeanwhile {
+public:
+    PuttySavesMeanwhile(std::string path, std::string content)
+        : m_path(std::move(path))
+        , m_content(std::move(content)) {
+        platform::posix::SetBeforeCommitHook([this] {
+            if (m_saved)
+                return;
+            m_saved = true;
+            const int fd = open(m_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, m_content.data(), m_content.size()),
+                      static_cast<ssize_t>(m_content.size()));
+            close(fd);
+        });
+    }
+    ~PuttySavesMeanwhile() { platform::posix::SetBeforeCommitHook(nullptr); }
+    PuttySavesMeanwhile(const PuttySavesMeanwhile&) = delete;
+    PuttySavesMeanwhile& operator=(const PuttySavesMeanwhile&) = delete;
+
+    bool saved() const { return m_saved; }
+
+private:
+    std::string m_path;
+    std::string m_content;
+    bool m_saved = false;
+};
+
+TEST_F(RegistryTest, NoUpdateOfPuttysIsLost) {
+    const std::string ours = "HostName=h\nPortNumber=22\n";
+    const std::string putty = "HostName=h\nPortNumber=2222\nProtocol=telnet\n";
+
+    // A value write is made again on what PuTTY wrote.
+    WriteFile(File("s"), ours);
+    {
+        PuttySavesMeanwhile meanwhile(File("s"), putty);
+        ASSERT_TRUE(registry.OpenKey(KeyPath("s"), false));
+        registry.WriteString("UserName", "bob");
+        EXPECT_TRUE(meanwhile.saved());
+    }
+    EXPECT_EQ(ReadFile(File("s")), putty + "UserName=bob\n");
+
+    // A rename carries what PuTTY wrote last, whenever it wrote it.
+    WriteFile(File("r"), ours);
+    std::string last = ours;
+    {
+        PuttySavesMeanwhile meanwhile(File("r"), putty);
+        registry.MoveKey(KeyPath("r"), KeyPath("renamed"), true);
+        if (meanwhile.saved())
+            last = putty;
+    }
+    EXPECT_FALSE(PathExists(File("r")));
+    EXPECT_EQ(ReadFile(File("renamed")), last);
 }
 
 // --- PuTTY itself loads what we write ----------------------------------------

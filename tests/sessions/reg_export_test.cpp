@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,21 @@ using testing_support::WriteFile;
 namespace {
 
 const std::string kGolden = QUORVEL_TEST_DATA "/sessions-export.reg";
+const std::u16string kSessionsBlock = u"[HKEY_CURRENT_USER\\Software\\SimonTatham\\PuTTY\\Sessions";
+
+// The export's text after its byte-order mark.
+std::u16string ExportText(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return text;
+}
+
+bool Holds(const std::u16string& text, const std::u16string& part) {
+    return text.find(part) != std::u16string::npos;
+}
 
 class RegExport : public ::testing::Test {
 protected:
@@ -76,7 +94,7 @@ protected:
 TEST_F(RegExport, WritesTheGoldenFile) {
     WriteFixture();
     fs::create_directories(home.root() + "/out");
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     const std::string golden = ReadFile(kGolden);
     ASSERT_GT(golden.size(), 100u);
     EXPECT_EQ(ReadFile(Target()), golden);
@@ -87,7 +105,7 @@ TEST_F(RegExport, WritesTheGoldenFile) {
 TEST_F(RegExport, EmptySessionsKeyGivesTheHeaderAndTheKey) {
     fs::create_directories(home.sessionsDir());
     fs::create_directories(home.root() + "/out");
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     const std::u16string expected = u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n"
                                     u"[HKEY_CURRENT_USER\\Software\\SimonTatham\\PuTTY\\Sessions]"
                                     u"\r\n\r\n";
@@ -101,7 +119,7 @@ TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode) {
     WriteFixture();
     WriteFile(Target(), "an earlier export");
     fs::permissions(Target(), fs::perms(0640));
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     EXPECT_EQ(ReadFile(Target()), ReadFile(kGolden));
     EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0640));
 }
@@ -109,7 +127,7 @@ TEST_F(RegExport, ReplacesAnEarlierFileKeepingItsMode) {
 TEST_F(RegExport, NewFileIsPrivate) {
     WriteFixture();
     fs::create_directories(home.root() + "/out");
-    ASSERT_TRUE(ExportSessions(Target()));
+    ASSERT_TRUE(ExportSessions(Target()).written);
     EXPECT_EQ(fs::status(Target()).permissions(), fs::perms(0600));
 }
 
@@ -118,7 +136,7 @@ TEST_F(RegExport, RelativePathIsInTheCurrentDirectory) {
     const fs::path before = fs::current_path();
     fs::create_directories(home.root() + "/cwd");
     fs::current_path(home.root() + "/cwd");
-    const bool written = ExportSessions("./putty.reg");
+    const bool written = ExportSessions("./putty.reg").written;
     fs::current_path(before);
     ASSERT_TRUE(written);
     EXPECT_EQ(ReadFile(home.root() + "/cwd/putty.reg"), ReadFile(kGolden));
@@ -128,14 +146,14 @@ TEST_F(RegExport, RelativePathIsInTheCurrentDirectory) {
 TEST_F(RegExport, UnwritableTargetGivesFalse) {
     WriteFixture();
     WriteFile(home.root() + "/plain-file", "not a directory");
-    EXPECT_FALSE(ExportSessions(home.root() + "/plain-file/putty.reg"));
-    EXPECT_FALSE(ExportSessions(home.root() + "/missing-dir/putty.reg"));
+    EXPECT_FALSE(ExportSessions(home.root() + "/plain-file/putty.reg").written);
+    EXPECT_FALSE(ExportSessions(home.root() + "/missing-dir/putty.reg").written);
     EXPECT_FALSE(fs::exists(home.root() + "/missing-dir"));
     EXPECT_EQ(ReadFile(home.root() + "/plain-file"), "not a directory");
 
     // A directory where the file should go: it stays an empty directory.
     fs::create_directories(Target());
-    EXPECT_FALSE(ExportSessions(Target()));
+    EXPECT_FALSE(ExportSessions(Target()).written);
     EXPECT_TRUE(fs::is_directory(Target()));
     EXPECT_TRUE(fs::is_empty(Target()));
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
@@ -152,7 +170,7 @@ TEST_F(RegExport, FailedWriteLeavesTheEarlierFile) {
     rlimit small = old;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ExportSessions(Target());
+    const bool written = ExportSessions(Target()).written;
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -169,7 +187,7 @@ TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile) {
         platform_tests::ReadOnly readOnly(home.root() + "/out");
         if (!readOnly.active())
             GTEST_SKIP() << "this file system cannot make a directory read-only for root";
-        EXPECT_FALSE(ExportSessions(Target()));
+        EXPECT_FALSE(ExportSessions(Target()).written);
     }
     EXPECT_EQ(ReadFile(Target()), "an earlier export");
     EXPECT_EQ(std::distance(fs::directory_iterator(home.root() + "/out"), {}), 1);
@@ -178,8 +196,129 @@ TEST_F(RegExport, ReadOnlyDirectoryLeavesTheEarlierFile) {
 TEST_F(RegExport, MissingSessionsKeyWritesNothing) {
     WriteFile(Target(), "an earlier export");
     ASSERT_FALSE(fs::exists(home.sessionsDir()));
-    EXPECT_FALSE(ExportSessions(Target()));
+    EXPECT_FALSE(ExportSessions(Target()).written);
     EXPECT_EQ(ReadFile(Target()), "an earlier export");
+}
+
+// A name holding CR (or NUL) would end its line early in the .reg file, and what
+// follows could open a key of its own: regedit would then write values at HKCU's root.
+TEST_F(RegExport, NoLineBreakOrNulReachesTheFile) {
+    const char content[] = "HostName=h\n"
+                           "x\r[HKEY_CURRENT_USER]\r=\n"
+                           "nul\0name=1\n"
+                           "WinTitle=a\0b\n"
+                           "Last=1\n";
+    WriteSession("inj", std::string(content, sizeof content - 1));
+    fs::create_directories(home.root() + "/out");
+    const ExportResult result = ExportSessions(Target());
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.valuesLeftOut, 2u);
+    EXPECT_TRUE(result.sessionsLeftOut.empty());
+
+    const std::u16string text = ExportText(Target());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        ASSERT_NE(text[i], u'\0') << "at " << i;
+        if (text[i] == u'\r') {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == u'\n') << "a lone CR at " << i;
+        }
+        if (text[i] == u'\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == u'\r') << "a lone LF at " << i;
+        }
+    }
+    EXPECT_FALSE(Holds(text, u"[HKEY_CURRENT_USER]"));
+    EXPECT_TRUE(Holds(text, u"\r\n\"HostName\"=\"h\"\r\n\"WinTitle\"=\"a\"\r\n\"Last\"=\"1\"\r\n"));
+    EXPECT_EQ(ExportMessage(result), "Saved\nLeft out: 2 values whose names hold a line break "
+                                     "or NUL byte, which a .reg file cannot carry.");
+}
+
+// Importing two keys that Windows holds as one would merge two sessions silently: the
+// later one in the export's order stays out, by name.
+TEST_F(RegExport, NamesThatAreOneKeyOnWindowsExportOnce) {
+    WriteSession("Web", "HostName=upper\n");
+    WriteSession("web", "HostName=lower\n");
+    WriteSession("caf%C3%A9", "HostName=utf8\n"); // café in UTF-8 ...
+    WriteSession("caf%E9", "HostName=latin\n");   // ... and in Windows-1252: one key there
+    WriteSession("other", "HostName=other\n");
+    fs::create_directories(home.root() + "/out");
+    const ExportResult result = ExportSessions(Target());
+    ASSERT_TRUE(result.written);
+
+    const std::u16string text = ExportText(Target());
+    const struct {
+        std::u16string block;
+        std::u16string host; // "" when the session is left out
+    } expected[] = {
+        {kSessionsBlock + u"\\Web]", u"upper"},
+        {kSessionsBlock + u"\\web]", u""},
+        {kSessionsBlock + u"\\caf%E9]", u"utf8"},
+        {kSessionsBlock + u"\\other]", u"other"},
+    };
+    for (const auto& e : expected) {
+        const std::size_t at = text.find(e.block + u"\r\n");
+        EXPECT_EQ(at != std::u16string::npos, !e.host.empty());
+        if (at != std::u16string::npos) {
+            EXPECT_EQ(text.find(e.block + u"\r\n", at + 1), std::u16string::npos);
+            EXPECT_EQ(text.find(u"\"HostName\"=\"" + e.host + u"\"", at), at + e.block.size() + 2);
+        }
+    }
+    EXPECT_FALSE(Holds(text, u"lower"));
+    EXPECT_FALSE(Holds(text, u"latin"));
+    EXPECT_EQ(ExportMessage(result),
+              "Saved\nLeft out: session 'caf\xE9' (the same key as 'caf\xC3\xA9' on Windows: "
+              "importing would merge them); session 'web' (the same key as 'Web' on Windows: "
+              "importing would merge them).");
+}
+
+// Each session file is opened once, however many values it holds (it once was opened
+// again for every value, and a file of 100,000 lines took minutes), and the first of
+// duplicate names wins.
+TEST_F(RegExport, ReadsEachSessionFileOnce) {
+    std::string many;
+    for (int i = 0; i < 4000; ++i)
+        many += "Name" + std::to_string(i % 2000) + "=v" + std::to_string(i) + "\n";
+    WriteSession("many", many);
+    WriteSession("few", "HostName=few\n");
+    fs::create_directories(home.root() + "/out");
+
+    const int inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify, 0);
+    ASSERT_GE(inotify_add_watch(inotify, home.sessionsDir().c_str(), IN_OPEN), 0);
+    ASSERT_TRUE(ExportSessions(Target()).written);
+    std::map<std::string, int> opens;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t got; (got = read(inotify, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                ++opens[event->name];
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(inotify);
+    EXPECT_EQ(opens, (std::map<std::string, int>{{"few", 1}, {"many", 1}}));
+
+    const std::u16string text = ExportText(Target());
+    EXPECT_TRUE(Holds(text, u"\"Name5\"=\"v5\"\r\n"));
+    EXPECT_FALSE(Holds(text, u"\"Name5\"=\"v2005\""));
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = text.find(u"\r\n\"Name", at)) != std::u16string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 2000u);
+}
+
+// A session file over the size limit is not read into memory: it is left out and
+// named, and the rest are exported.
+TEST_F(RegExport, OversizedSessionIsLeftOut) {
+    WriteSession("big", "HostName=big\n");
+    fs::resize_file(home.sessionsDir() + "/big", (std::uintmax_t(16) << 20) + 1);
+    WriteSession("small", "HostName=small\n");
+    fs::create_directories(home.root() + "/out");
+    const ExportResult result = ExportSessions(Target());
+    ASSERT_TRUE(result.written);
+    const std::u16string text = ExportText(Target());
+    EXPECT_TRUE(Holds(text, kSessionsBlock + u"\\small]\r\n\"HostName\"=\"small\"\r\n"));
+    EXPECT_FALSE(Holds(text, u"\\big]"));
+    EXPECT_EQ(ExportMessage(result),
+              "Saved\nLeft out: session 'big' (Failed to get data for 'big').");
 }
 
 } // namespace

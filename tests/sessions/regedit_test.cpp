@@ -90,11 +90,11 @@ TEST(RegeditExport, SaysWhetherThisRunWroteTheFile) {
     TestHome home;
     const std::string path = home.root() + "/out dir/putty.reg";
     std::filesystem::create_directories(home.root() + "/out dir");
-    EXPECT_FALSE(ExportSessions(path)) << "no sessions key: the editor writes nothing";
+    EXPECT_FALSE(ExportSessions(path).written) << "no sessions key: the editor writes nothing";
     EXPECT_FALSE(std::filesystem::exists(path));
 
     WriteSession("Bob's box", "bob");
-    ASSERT_TRUE(ExportSessions(path));
+    ASSERT_TRUE(ExportSessions(path).written);
     const std::string text = ReadFile(path);
     EXPECT_EQ(text.rfind(Utf16(u"\uFEFFWindows Registry Editor Version 5.00\r\n"), 0), 0u);
     EXPECT_NE(text.find(Utf16(u"[HKEY_CURRENT_USER\\Software\\SimonTatham\\PuTTY\\Sessions\\"
@@ -102,20 +102,20 @@ TEST(RegeditExport, SaysWhetherThisRunWroteTheFile) {
               std::string::npos);
 
     WriteSession("Bob's box", "changed");
-    EXPECT_TRUE(ExportSessions(path)) << "a file replaced by this run";
+    EXPECT_TRUE(ExportSessions(path).written) << "a file replaced by this run";
     EXPECT_NE(ReadFile(path).find(Utf16(u"\"HostName\"=\"changed\"")), std::string::npos);
 
     // Relative to the current directory, as the program names it.
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(home.root());
-    EXPECT_TRUE(ExportSessions("./putty.reg"));
+    EXPECT_TRUE(ExportSessions("./putty.reg").written);
     std::filesystem::current_path(cwd);
     EXPECT_NE(ReadFile(home.root() + "/putty.reg").find(Utf16(u"\"HostName\"=\"changed\"")),
               std::string::npos);
 
     platform::Registry().DeleteKey(SessionsKey);
     WriteFile(path, "earlier");
-    EXPECT_FALSE(ExportSessions(path)) << "an earlier file this run did not write";
+    EXPECT_FALSE(ExportSessions(path).written) << "an earlier file this run did not write";
     EXPECT_EQ(ReadFile(path), "earlier");
 }
 

@@ -1,4 +1,4 @@
-#include "sessions/url_codec.h"
+#include "putty_names/key_names.h"
 
 #include <gtest/gtest.h>
 

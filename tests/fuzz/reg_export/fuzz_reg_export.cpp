@@ -1,17 +1,20 @@
 // The .reg export of any set of session files: valid UTF-16LE with a byte-order mark,
-// the header line, the sessions key and one block per session, each value a
-// well-formed line; plain ASCII names and values come out as they are stored.
+// the header line, the sessions key and one block per session (but one per Windows
+// key), each value a well-formed line with no line break or NUL inside it, and what
+// was left out counted; plain ASCII names and values come out as they are stored.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/posix/session_files.h"
+#include "putty_names/file_names.h"
+#include "putty_names/key_names.h"
 #include "sessions/reg_export.h"
-#include "sessions/url_codec.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,18 @@ std::optional<ValueLine> ParseValueLine(const std::u32string& line) {
     return value;
 }
 
+// What the export carries of a session: its value names without a line break or NUL.
+std::vector<std::string> CarriedNames(const std::string& content, std::size_t& leftOut) {
+    std::vector<std::string> names;
+    for (std::string& name : platform::posix::SessionValueNames(content)) {
+        if (name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            ++leftOut;
+        else
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 bool IsPlainAscii(const std::string& text) {
     for (const char c : text)
         if (c < 0x01 || c > 0x7E)
@@ -122,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string session = in.ConsumeRandomLengthString(60);
         session = session.substr(0, session.find('\0'));
         const std::string content = in.ConsumeRandomLengthString(400);
-        const std::string fileName = platform::posix::SessionFileName(session);
+        const std::string fileName = SessionFileName(session);
         // "." and ".." name the directory itself, so no session can be kept there.
         if (session.empty() || fileName == "." || fileName == ".." ||
             sessions.count(UrlEncode(session)))
@@ -132,9 +147,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::filesystem::create_directories(directory); // the sessions key exists
 
-    FUZZ_CHECK(ExportSessions(exportPath));
+    const ExportResult result = ExportSessions(exportPath);
+    FUZZ_CHECK(result.written);
     const auto text = DecodeUtf16Le(testing_support::ReadFile(exportPath));
     FUZZ_CHECK(text);
+    // Nothing but a line end holds CR or LF, and nothing holds NUL.
+    FUZZ_CHECK(text->find(U'\0') == std::u32string::npos);
+    for (std::size_t at = 0; (at = text->find_first_of(U"\r\n", at)) != std::u32string::npos;
+         at += 2)
+        FUZZ_CHECK(text->compare(at, 2, U"\r\n") == 0);
+    // Every session is exported or named as left out; so is every value not carried.
+    std::size_t leftOut = 0;
+    std::set<std::string> leftOutKeys;
+    for (const auto& session : result.sessionsLeftOut) {
+        FUZZ_CHECK(session.why == platform::LeftOutSession::Why::SameKeyOnWindows);
+        leftOutKeys.insert(UrlEncode(session.name));
+    }
+    for (const auto& [key, stored] : sessions)
+        if (!leftOutKeys.count(key))
+            CarriedNames(stored, leftOut);
+    FUZZ_CHECK(result.valuesLeftOut == leftOut);
     const std::vector<std::u32string> lines = SplitLines(*text);
     // Header, blank, sessions key, then per session blank, key and values; blank, "".
     FUZZ_CHECK(lines.size() >= 5);
@@ -158,8 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto found = sessions.find(key);
             content =
                 found != sessions.end() && IsPlainAscii(UrlDecode(key)) ? &found->second : nullptr;
+            std::size_t ignored = 0;
             if (content)
-                names = platform::posix::SessionValueNames(*content);
+                names = CarriedNames(*content, ignored);
             valueIndex = 0;
             continue;
         }
@@ -176,9 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(*value->text == std::u32string(stored.begin(), stored.end()));
     }
     FUZZ_CHECK(!content || valueIndex == names.size());
-    FUZZ_CHECK(blocks == sessions.size());
+    FUZZ_CHECK(blocks + leftOutKeys.size() == sessions.size());
 
     for (const auto& [key, unused] : sessions)
-        std::remove((directory + "/" + platform::posix::FileNameForKey(key)).c_str());
+        std::remove((directory + "/" + FileNameForKey(key)).c_str());
     return 0;
 }

@@ -6,7 +6,8 @@
 #include "platform/error.h"
 #include "platform/posix/session_files.h"
 #include "platform/registry.h"
-#include "sessions/url_codec.h"
+#include "putty_names/file_names.h"
+#include "putty_names/key_names.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = in.ConsumeRandomLengthString(256);
     const std::string content = in.ConsumeRemainingBytesAsString();
 
-    const std::string fileName = platform::posix::SessionFileName(session);
+    const std::string fileName = SessionFileName(session);
     if (fileName == "." || fileName == "..") {
         // PuTTY names these sessions' files after the directory itself: no session
         // can be kept there, and asking for one must fail cleanly.
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string file = directory + "/" + fileName;
     const std::string copyKey = UrlEncode(session + " copy");
-    const std::string copyFile = platform::posix::FileNameForKey(copyKey);
+    const std::string copyFile = FileNameForKey(copyKey);
     testing_support::WriteFile(file, content);
     if (!strayFile.empty() && strayFile != "." && strayFile != ".." && strayFile != copyFile)
         testing_support::WriteFile(directory + "/" + strayFile, content);

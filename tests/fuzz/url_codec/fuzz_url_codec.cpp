@@ -2,13 +2,11 @@
 // and the ones meant to be reversible come back to what went in.
 
 #include "fuzz/fuzz_support.h"
-#include "platform/posix/session_files.h"
-#include "sessions/url_codec.h"
+#include "putty_names/file_names.h"
+#include "putty_names/key_names.h"
 
 #include <cstdint>
 #include <string>
-
-using namespace platform::posix;
 
 namespace {
 

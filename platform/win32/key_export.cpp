@@ -1,6 +1,6 @@
 // The registry editor's own export, waited for so that its result can be told.
 
-#include "platform/regedit.h"
+#include "platform/key_export.h"
 
 #include <optional>
 #include <windows.h>
@@ -24,7 +24,8 @@ bool SameTime(const FILETIME& a, const FILETIME& b) {
 
 } // namespace
 
-bool ExportWithRegedit(const std::string& path, const std::string& keyPath) {
+KeyExport ExportKey(const std::string& path, const std::string& keyPath) {
+    KeyExport result;
     const std::optional<FILETIME> before = LastWriteTime(path);
     // A path with a blank in it would be cut in two by the editor's argument rules.
     const std::string file =
@@ -42,12 +43,13 @@ bool ExportWithRegedit(const std::string& path, const std::string& keyPath) {
     info.lpDirectory = "";
     info.nShow = SW_SHOW;
     if (!ShellExecuteExA(&info) || !info.hProcess)
-        return false;
+        return result;
     WaitForSingleObject(info.hProcess, INFINITE);
     CloseHandle(info.hProcess);
 
     const std::optional<FILETIME> after = LastWriteTime(path);
-    return after && (!before || !SameTime(*before, *after));
+    result.written = after && (!before || !SameTime(*before, *after));
+    return result;
 }
 
 } // namespace platform

@@ -19,3 +19,8 @@ std::string UrlDecode(const std::string& keyName);
 // Hex digits to a value: upper-cased, one trailing "H" dropped, 0 at the first
 // character that is not a hex digit.
 std::uint64_t HexToInt64(const std::string& text);
+
+// The key name PuTTY for Windows gives the session that `keyName` stands for here:
+// the session name in Windows-1252 when it is UTF-8 that Windows-1252 can hold (else
+// its bytes unchanged), escaped with UrlEncode.
+std::string WindowsKeyName(const std::string& keyName);

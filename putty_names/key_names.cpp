@@ -1,8 +1,9 @@
-#include "sessions/url_codec.h"
+#include "putty_names/key_names.h"
+
+#include "putty_names/ascii.h"
+#include "putty_names/windows_1252.h"
 
 namespace {
-
-const char kHexDigits[] = "0123456789ABCDEF";
 
 // PuTTY for Windows' escape_registry_key (windows/utils/escape_registry_key.c):
 // space, "\", "*", "?", "%", bytes below 0x20 and above "~", and "." as the first
@@ -21,8 +22,8 @@ std::string UrlEncode(const std::string& displayName) {
         const auto c = static_cast<unsigned char>(displayName[i]);
         if (MustEscape(c, i == 0)) {
             out += '%';
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 0x0F];
+            out += kUpperHexDigits[c >> 4];
+            out += kUpperHexDigits[c & 0x0F];
         } else {
             out += static_cast<char>(c);
         }
@@ -54,10 +55,7 @@ std::string UrlDecode(const std::string& keyName) {
 }
 
 std::uint64_t HexToInt64(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    std::string upper = UpperAscii(text);
     if (!upper.empty() && upper.back() == 'H')
         upper.pop_back();
     std::uint64_t value = 0;
@@ -72,4 +70,19 @@ std::uint64_t HexToInt64(const std::string& text) {
         value = (value << 4) + digit;
     }
     return value;
+}
+
+std::string WindowsKeyName(const std::string& keyName) {
+    const std::string name = UrlDecode(keyName);
+    if (const auto text = DecodeUtf8(name)) {
+        std::string ansi;
+        for (const char32_t c : *text) {
+            const auto byte = ToWindows1252(c);
+            if (!byte)
+                return UrlEncode(name);
+            ansi += static_cast<char>(*byte);
+        }
+        return UrlEncode(ansi);
+    }
+    return UrlEncode(name);
 }
