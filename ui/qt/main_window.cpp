@@ -2,7 +2,7 @@
 
 #include "ui/qt/app_icon.h"
 #include "app/settings.h"
-#include "instance/one_instance.h"
+#include "ui/qt/instance_host.h"
 #include "platform/profile.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/taskbar.h"
@@ -64,7 +64,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent)
     setGeometry(192, 107, 162, 270);
     BuildControls();
     BuildMenus();
-    OneInstance = new TOneInstance(this);
+    OneInstance = ui::NewOneInstance(this);
     OneInstance->setRaisePriorInstance(true);
     OneInstance->Loaded();
     FormCreate();
