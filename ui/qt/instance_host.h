@@ -5,7 +5,6 @@
 #include "ui/qt/prior_instance.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
