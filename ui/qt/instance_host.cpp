@@ -75,7 +75,7 @@ void InstanceHost::AskPriorInstance(const std::string& meetingPlace) {
         throw std::runtime_error("No answer at " + meetingPlace);
     }
     if (const std::string refusal = instance::RefusalOf(*answer); !refusal.empty() && m_refused)
-        m_refused(refusal);
+        m_refused("the running copy refused: " + refusal);
 }
 
 bool IsSavedSession(const std::string& displayName) {

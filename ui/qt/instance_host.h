@@ -29,7 +29,8 @@ public:
     TComponentOwner& Owner() { return m_owner; }
 
     // What this copy asks of the first copy should it give way (an "activate" unless
-    // set), and who hears the first copy's refusal.
+    // set), and who hears, in a sentence, that the first copy refused it or (for any
+    // other request) did not answer.
     void SetRequest(instance::PriorRequest request,
                     std::function<void(const std::string& refusal)> refused);
     // Whether this copy found another running and ends.

@@ -67,7 +67,7 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine) {
     });
 
     int result = 0;
-    std::string refusal;
+    std::string failure;
     {
         Tfrm_Main mainWindow;
         frm_Main = &mainWindow;
@@ -81,7 +81,7 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine) {
 
         ui::InstanceHost* host = ui::InstanceHost::Of(&mainWindow);
         host->SetRequest(RequestOf(commandLine),
-                         [&refusal](const std::string& text) { refusal = text; });
+                         [&failure](const std::string& text) { failure = text; });
         const bool first = !host->GivesWay() && !mainWindow.EndRequested();
         if (mainWindow.ShowOnStart())
             mainWindow.show();
@@ -105,8 +105,8 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine) {
         frm_InputUser = nullptr;
     }
     frm_Main = nullptr;
-    if (!refusal.empty()) {
-        std::cerr << "quorvel: the running copy refused: " << refusal << '\n';
+    if (!failure.empty()) {
+        std::cerr << "quorvel: " << failure << '\n';
         return 1;
     }
     return result;
