@@ -1,39 +1,26 @@
 #include "instance/one_instance.h"
 
-#include "ui/qt/error_handler.h"
-#include "ui/qt/prior_instance.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QWidget>
-
 namespace {
 
-QObject* CheckedOwner(QObject* owner) {
-    if (owner) {
-        for (QObject* component : owner->children())
-            if (qobject_cast<TOneInstance*>(component))
-                throw std::runtime_error("OneInstance component duplicated in " +
-                                         owner->objectName().toStdString());
-    }
+TComponentOwner& CheckedOwner(TComponentOwner& owner) {
+    if (owner.FindComponent<TOneInstance>())
+        throw std::runtime_error("OneInstance component duplicated in " + owner.Name());
     return owner;
-}
-
-// Copies started from differently named files must not see each other, so the
-// name is the file name alone, letter case kept.
-std::string MutexName() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-}
-
-QString SocketPath() {
-    return QString::fromStdString(platform::InstanceDirectory() + "/" + MutexName() + ".sock");
 }
 
 } // namespace
 
-TOneInstance::TOneInstance(QObject* owner)
-    : QObject(CheckedOwner(owner)) {}
+TComponentOwner::~TComponentOwner() {
+    while (!FComponents.empty())
+        FComponents.pop_back();
+}
+
+TOneInstance::TOneInstance(TComponentOwner& owner, TInstanceApplication& application,
+                           TActivationService& activation)
+    : FApplication(application)
+    , FActivation(activation) {
+    CheckedOwner(owner).InsertComponent(this);
+}
 
 TOneInstance::~TOneInstance() {
     if (FOwnsMutex)
@@ -43,32 +30,38 @@ TOneInstance::~TOneInstance() {
 }
 
 void TOneInstance::Loaded() {
-    FTitle = QCoreApplication::applicationName();
+    FTitle = FApplication.Title();
     if (InstanceMutexExists()) {
         FOwnsMutex = false;
         if (FApplicationExists)
             FApplicationExists(this);
         if (FTerminate) {
             if (FInformUser)
-                ShowError(QStringLiteral("Another instance of this application appears to be "
-                                         "running. You must \r\nclose any previous instances "
-                                         "before continuing. "));
-            // exit rather than quit: quit would first close every window, running the
-            // main window's close handler, which must not save this copy's settings.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                Qt::QueuedConnection);
+                ShowError("Another instance of this application appears to be running. You "
+                          "must \r\nclose any previous instances before continuing. ");
+            FApplication.Terminate();
         } else if (FInformUser) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                            QStringLiteral("Another instance of this application appears to "
-                                           "be running!"),
-                            QMessageBox::Ok);
-            box.exec();
+            FApplication.ShowWarning("Warning",
+                                     "Another instance of this application appears to be running!");
         }
     } else {
         CreateInstanceMutex();
         FOwnsMutex = true;
     }
+}
+
+// Copies started from differently named files must not see each other, so the
+// name is the file name alone, letter case kept.
+std::string TOneInstance::MutexName() const {
+    const std::string path = FApplication.ExeName();
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Windows names its pipes without a directory.
+std::string TOneInstance::MeetingPlace() const {
+    const std::string dir = platform::InstanceDirectory();
+    return dir.empty() ? MutexName() : dir + "/" + MutexName() + ".sock";
 }
 
 // Looking for the mutex and creating it as two steps would let two copies started
@@ -83,57 +76,50 @@ bool TOneInstance::InstanceMutexExists() {
         FMutex = std::move(claim);
         return false;
     } catch (const std::exception& error) {
-        ReportException(QStringLiteral("Unable to verify that Mutex already exists!"), error);
+        ReportException("Unable to verify that Mutex already exists!", error);
         return true;
     }
 }
 
 void TOneInstance::CreateInstanceMutex() {
     try {
-        FServer = new ui::PriorInstanceServer(qobject_cast<QWidget*>(parent()), this);
         // A copy that cannot listen still runs; later copies then simply cannot
         // bring it forward, as when the window is not found.
-        FServer->Listen(SocketPath());
+        FActivation.Listen(MeetingPlace());
     } catch (const std::exception& error) {
-        ReportException(QStringLiteral("Unable to create Mutex!"), error);
+        ReportException("Unable to create Mutex!", error);
     }
 }
 
 void TOneInstance::CloseInstanceMutex() {
-    // The server goes first: it removes its socket file by name, which after the
-    // release could already belong to a new first copy.
-    delete FServer;
-    FServer = nullptr;
+    // The meeting place goes first: it is removed by name, which after the release
+    // could already belong to a new first copy.
     try {
+        FActivation.StopListening();
         if (FMutex)
             FMutex->Release();
     } catch (const std::exception& error) {
-        ReportException(QStringLiteral("Unable to close Mutex!"), error);
+        ReportException("Unable to close Mutex!", error);
     }
 }
 
 // The Win32 program clears its own title here so that its search by title cannot
-// find itself; a later copy here never answers at the socket, so there is nothing
-// to hide.
+// find itself; a later copy here never answers at the meeting place, so there is
+// nothing to hide.
 void TOneInstance::ActivatePriorInstance() {
-    if (!FRaisePriorInstance || FTitle.isEmpty())
+    if (!FRaisePriorInstance || FTitle.empty())
         return;
     try {
-        ui::ActivatePriorInstance(SocketPath());
+        FActivation.AskPriorInstance(MeetingPlace());
     } catch (const std::exception&) {
         // No meeting place means no prior copy to find: nothing to bring forward.
     }
 }
 
-void TOneInstance::ShowError(const QString& text) {
-    try {
-        throw EOneInstance(text.toStdString());
-    } catch (const EOneInstance& error) {
-        ui::ShowDefaultError(error);
-    }
+void TOneInstance::ShowError(const std::string& text) {
+    FApplication.ShowException(EOneInstance(text));
 }
 
-void TOneInstance::ReportException(const QString& text, const std::exception& error) {
-    ShowError(text + QStringLiteral(" An Exception was raised ") +
-              QStringLiteral("with the message : ") + QString::fromStdString(error.what()));
+void TOneInstance::ReportException(const std::string& text, const std::exception& error) {
+    ShowError(text + " An Exception was raised with the message : " + error.what());
 }

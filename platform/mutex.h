@@ -47,11 +47,12 @@ private:
 
 // The directory, private to the current user, in which copies of the program meet:
 // the POSIX lock files live there, and anything else that must be found by name
-// alone (a local socket) belongs beside them. POSIX: $XDG_RUNTIME_DIR when set;
-// otherwise /tmp/quorvel-<uid>, created with mode 0700 and used only if it is a real
-// directory (not a symbolic link) owned by the user and closed to everyone else.
-// Raises Error when no such directory can be had. Win32: named objects need no
-// directory, and the result is empty.
+// alone (a local socket) belongs beside them. POSIX: $XDG_RUNTIME_DIR when it is a
+// real directory (not a symbolic link) owned by the user with mode 0700; otherwise
+// "quorvel" under the user's cache directory ($XDG_CACHE_HOME, else ~/.cache),
+// created with mode 0700 and held to the same test. Raises Error when no such
+// directory can be had. Win32: named objects need no directory, and the result is
+// empty.
 std::string InstanceDirectory();
 
 } // namespace platform

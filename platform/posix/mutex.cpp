@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,22 +15,52 @@ namespace platform {
 
 namespace {
 
-bool IsPrivateDirectory(const struct stat& info) {
-    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+// A directory that only this user can enter or change: anything else (a symbolic
+// link, a directory of another user's, one others may write to) could let another
+// user plant a lock or a socket first and so stop or impersonate this program.
+bool IsPrivateDirectory(const std::string& dir) {
+    struct stat info {};
+    return lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 0777) == 0700;
+}
+
+std::string NonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string HomeDirectory() {
+    if (std::string home = NonEmptyVariable("HOME"); !home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    throw Error("Unable to find the home directory");
+}
+
+void MakeDirectory(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        throw Error("Unable to create the directory " + dir);
+}
+
+// The user's own cache directory, made (mode 0700, as a new one should be) when missing.
+std::string CacheDirectory() {
+    std::string cache = NonEmptyVariable("XDG_CACHE_HOME");
+    if (cache.empty())
+        cache = HomeDirectory() + "/.cache";
+    MakeDirectory(cache);
+    return cache;
 }
 
 } // namespace
 
 std::string InstanceDirectory() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    if (std::string runtime = NonEmptyVariable("XDG_RUNTIME_DIR");
+        !runtime.empty() && IsPrivateDirectory(runtime))
         return runtime;
-    // /tmp is shared by every user, so someone else may have created this name first
-    // to catch our lock; lstat refuses a symbolic link planted in its place.
-    const std::string dir = "/tmp/quorvel-" + std::to_string(geteuid());
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Error("Unable to create the directory " + dir);
-    struct stat info {};
-    if (lstat(dir.c_str(), &info) != 0 || !IsPrivateDirectory(info))
+    // Under the user's own home rather than /tmp, where anyone could take the name first.
+    const std::string dir = CacheDirectory() + "/quorvel";
+    MakeDirectory(dir);
+    if (!IsPrivateDirectory(dir))
         throw Error("Unable to use the directory " + dir);
     return dir;
 }

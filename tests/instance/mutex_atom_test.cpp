@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +63,10 @@ TEST(NamedMutex, StartedProgramsDoNotInheritTheClaim) {
 
 TEST(NamedMutex, ClaimThatCannotBeTriedRaises) {
     testing_support::TestHome home;
-    setenv("XDG_RUNTIME_DIR", (home.root() + "/missing").c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+    // A file where the cache directory belongs: no directory to meet in at all.
+    testing_support::WriteFile(home.root() + "/home/.cache", "");
     EXPECT_THROW(platform::NamedMutex::Claim("quorvel"), platform::Error);
 }
 
@@ -93,16 +98,136 @@ TEST(NamedMutex, LinkPlantedAsTheLockFileIsNotFollowed) {
     EXPECT_NE(access(missing.c_str(), F_OK), 0) << "a file was created at the link's target";
 }
 
-TEST(InstanceDirectory, FallsBackToAPrivateDirectoryUnderTmp) {
+constexpr uid_t kNobody = 65534;
+
+enum class Runtime { Unset, Empty, Private, OthersOwn, OpenToAll, GroupReadable, Link };
+
+struct DirectoryCase {
+    const char* name;
+    Runtime runtime;
+    bool cacheHomeSet;
+    bool usesRuntime;
+};
+
+// Prepares $XDG_RUNTIME_DIR as `runtime` says, under `root`.
+void PrepareRuntime(Runtime runtime, const std::string& root) {
+    const std::string dir = root + "/run";
+    switch (runtime) {
+    case Runtime::Unset:
+        unsetenv("XDG_RUNTIME_DIR");
+        return;
+    case Runtime::Empty:
+        setenv("XDG_RUNTIME_DIR", "", 1);
+        return;
+    case Runtime::Link:
+        ASSERT_EQ(mkdir((root + "/real-run").c_str(), 0700), 0);
+        ASSERT_EQ(symlink((root + "/real-run").c_str(), dir.c_str()), 0);
+        break;
+    default:
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        break;
+    }
+    if (runtime == Runtime::OthersOwn) {
+        ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    }
+    if (runtime == Runtime::OpenToAll) {
+        ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+    }
+    if (runtime == Runtime::GroupReadable) {
+        ASSERT_EQ(chmod(dir.c_str(), 0750), 0);
+    }
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+
+class InstanceDirectoryTest : public testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(InstanceDirectoryTest, OnlyAPrivateDirectoryOfTheUserIsUsed) {
+    const DirectoryCase& c = GetParam();
+    if (c.runtime == Runtime::OthersOwn && geteuid() != 0)
+        GTEST_SKIP() << "giving a directory to another user needs root";
     testing_support::TestHome home;
-    unsetenv("XDG_RUNTIME_DIR");
-    const std::string dir = platform::InstanceDirectory();
-    EXPECT_EQ(dir, "/tmp/quorvel-" + std::to_string(geteuid()));
+    PrepareRuntime(c.runtime, home.root());
+    if (c.cacheHomeSet)
+        setenv("XDG_CACHE_HOME", (home.root() + "/cache").c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+
+    const std::string expected = c.usesRuntime    ? home.root() + "/run"
+                                 : c.cacheHomeSet ? home.root() + "/cache/quorvel"
+                                                  : home.root() + "/home/.cache/quorvel";
+    EXPECT_EQ(platform::InstanceDirectory(), expected);
     struct stat info {};
-    ASSERT_EQ(lstat(dir.c_str(), &info), 0);
+    ASSERT_EQ(lstat(expected.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, geteuid());
+    unsetenv("XDG_CACHE_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstanceDirectoryTest,
+    testing::Values(DirectoryCase{"Private", Runtime::Private, false, true},
+                    DirectoryCase{"Unset", Runtime::Unset, false, false},
+                    DirectoryCase{"UnsetWithCacheHome", Runtime::Unset, true, false},
+                    DirectoryCase{"Empty", Runtime::Empty, false, false},
+                    DirectoryCase{"OwnedByAnotherUser", Runtime::OthersOwn, false, false},
+                    DirectoryCase{"OpenToAll", Runtime::OpenToAll, true, false},
+                    DirectoryCase{"GroupReadable", Runtime::GroupReadable, false, false},
+                    DirectoryCase{"SymbolicLink", Runtime::Link, false, false}),
+    [](const testing::TestParamInfo<DirectoryCase>& info) { return info.param.name; });
+
+// Another user's process holding a lock file it planted in a directory open to all:
+// the program must not take that lock for one of its own copies.
+TEST(NamedMutex, LockPlantedByAnotherUserInAnOpenDirectoryIsIgnored) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    testing_support::TestHome home;
+    // The other user has to reach the shared directory.
+    ASSERT_EQ(chmod(home.root().c_str(), 0755), 0);
+    const std::string shared = home.root() + "/shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(1);
+        const int fd = open((shared + "/quorvel.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        const char answer = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+
+    EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").owned());
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+}
+
+// A directory another user made where the program's own would go is refused, never
+// used: its owner could read or replace what the program puts there.
+TEST(NamedMutex, CacheDirectoryTakenByAnotherUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a directory to another user needs root";
+    testing_support::TestHome home;
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+    const std::string taken = home.root() + "/home/.cache/quorvel";
+    ASSERT_EQ(mkdir((home.root() + "/home/.cache").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(chown(taken.c_str(), kNobody, kNobody), 0);
+    EXPECT_THROW(platform::NamedMutex::Claim("quorvel"), platform::Error);
+    EXPECT_NE(access((taken + "/quorvel.lock").c_str(), F_OK), 0);
 }
 
 } // namespace

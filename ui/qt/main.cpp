@@ -1,12 +1,17 @@
+#include "app/session_entries.h"
 #include "platform/harden.h"
+#include "ui/qt/command_line.h"
 #include "ui/qt/error_handler.h"
+#include "ui/qt/instance_host.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/session_end.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
+#include <iostream>
 
 static bool Exposed(const QWidget& widget) {
     return widget.windowHandle() && widget.windowHandle()->isExposed();
@@ -30,14 +35,40 @@ static void QuitWhenShown(QWidget& window) {
     poll->start(1);
 }
 
-int main(int argc, char** argv) {
-    platform::HardenProcess();
+// What a copy that gives way asks of the copy already running.
+static instance::PriorRequest RequestOf(const ui::CommandLine& commandLine) {
+    if (commandLine.open)
+        return {instance::PriorRequest::Kind::Open, *commandLine.open};
+    if (commandLine.show)
+        return {instance::PriorRequest::Kind::Show, {}};
+    return {};
+}
+
+// The names are bytes, written as they are.
+static int ListSessions() {
+    const auto entries = app::LoadSessionEntries();
+    if (!entries) {
+        std::cerr << "quorvel: the saved sessions cannot be read\n";
+        return 1;
+    }
+    for (const app::SessionEntry& entry : *entries)
+        std::cout << entry.displayName << '\n';
+    return std::cout.flush() ? 0 : 1;
+}
+
+static int Run(int argc, char** argv, const ui::CommandLine& commandLine) {
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // The window hides rather than closes; only "&Close" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Signals that end the session close the program as "&Close" does.
+    ui::SessionEnd sessionEnd([] {
+        if (frm_Main)
+            frm_Main->close();
+    });
 
     int result = 0;
+    std::string failure;
     {
         Tfrm_Main mainWindow;
         frm_Main = &mainWindow;
@@ -49,8 +80,21 @@ int main(int argc, char** argv) {
             frm_Main->core().FormCloseQuery();
         });
 
+        ui::InstanceHost* host = ui::InstanceHost::Of(&mainWindow);
+        host->SetRequest(RequestOf(commandLine),
+                         [&failure](const std::string& text) { failure = text; });
+        const bool first = !host->GivesWay() && !mainWindow.EndRequested();
         if (mainWindow.ShowOnStart())
             mainWindow.show();
+        if (first && commandLine.show)
+            mainWindow.ShowMainWindow();
+        if (first && commandLine.open) {
+            if (ui::IsSavedSession(*commandLine.open))
+                QTimer::singleShot(0, &mainWindow,
+                                   [&] { mainWindow.OpenSession(*commandLine.open); });
+            else
+                std::cerr << "quorvel: no saved session is named \"" << *commandLine.open << "\"\n";
+        }
         // Set by the start-up benchmark only: end once the window and the tray icon
         // are on screen.
         if (qEnvironmentVariableIsSet("QUORVEL_BENCH_QUIT_WHEN_SHOWN"))
@@ -62,5 +106,32 @@ int main(int argc, char** argv) {
         frm_InputUser = nullptr;
     }
     frm_Main = nullptr;
+    if (!failure.empty()) {
+        std::cerr << "quorvel: " << failure << '\n';
+        return 1;
+    }
     return result;
+}
+
+int main(int argc, char** argv) {
+    platform::HardenProcess();
+    const auto parsed = ui::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "quorvel: " << *error << "\nTry 'quorvel --help' for more.\n";
+        return 2;
+    }
+    const auto& commandLine = std::get<ui::CommandLine>(parsed);
+    switch (commandLine.action) {
+    case ui::CommandLine::Action::Help:
+        std::cout << ui::Usage(argc > 0 ? argv[0] : "quorvel");
+        return 0;
+    case ui::CommandLine::Action::Version:
+        std::cout << "Quorvel " QUORVEL_VERSION "\n";
+        return 0;
+    case ui::CommandLine::Action::List:
+        return ListSessions();
+    case ui::CommandLine::Action::Run:
+        break;
+    }
+    return Run(argc, argv, commandLine);
 }

@@ -1,10 +1,10 @@
 #include "ui/qt/main_window.h"
 
-#include "instance/one_instance.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/hot_key.h"
+#include "ui/qt/instance_host.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
@@ -81,7 +81,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     setGeometry(192, 107, 162, 270);
     BuildControls();
     BuildMenus();
-    OneInstance = new TOneInstance(this);
+    OneInstance = ui::NewOneInstance(this);
     OneInstance->setRaisePriorInstance(true);
     OneInstance->Loaded();
     QStringList arguments = QCoreApplication::arguments();

@@ -10,18 +10,27 @@ namespace ui {
 namespace {
 
 constexpr int kWaitMs = 2000;
-const QByteArray kActivateLine = "activate\n";
 
 void RestoreIfMinimised(QWidget* window) {
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
+bool WriteAll(QLocalSocket& socket, const std::string& bytes) {
+    if (socket.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(kWaitMs))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-PriorInstanceServer::PriorInstanceServer(QWidget* mainWindow, QObject* parent)
+PriorInstanceServer::PriorInstanceServer(Handler handler, QObject* parent)
     : QObject(parent)
-    , m_mainWindow(mainWindow) {
+    , m_handler(std::move(handler)) {
     connect(&m_server, &QLocalServer::newConnection, this, &PriorInstanceServer::Accept);
 }
 
@@ -39,14 +48,34 @@ bool PriorInstanceServer::Listen(const QString& socketPath) {
 void PriorInstanceServer::Accept() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto readLines = [this, socket] {
-            while (socket->canReadLine()) {
-                if (socket->readLine() == kActivateLine && m_mainWindow)
-                    BringForward(m_mainWindow);
+        // Qt stops reading from the connection once this much waits unread, which
+        // bounds what a client sending no newline can make this copy hold.
+        socket->setReadBufferSize(qint64(instance::kMaxRequestLine) + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadLines(socket); });
+        ReadLines(socket);
+    }
+}
+
+void PriorInstanceServer::ReadLines(QLocalSocket* socket) {
+    while (socket->state() == QLocalSocket::ConnectedState) {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > qint64(instance::kMaxRequestLine)) {
+                socket->write(instance::ErrorAnswer("request too long").c_str());
+                socket->disconnectFromServer();
             }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, readLines);
-        readLines();
+            return;
+        }
+        QByteArray line = socket->readLine();
+        line.chop(1);
+        const auto request = instance::DecodeRequest(line.toStdString());
+        std::string refusal;
+        if (const auto* error = std::get_if<std::string>(&request))
+            refusal = *error;
+        else
+            refusal = m_handler(std::get<instance::PriorRequest>(request));
+        const std::string answer =
+            refusal.empty() ? instance::OkAnswer() : instance::ErrorAnswer(refusal);
+        socket->write(answer.data(), qint64(answer.size()));
     }
 }
 
@@ -67,19 +96,20 @@ void BringForward(QWidget* mainWindow) {
     last->activateWindow();
 }
 
-bool ActivatePriorInstance(const QString& socketPath) {
+std::optional<std::string> AskPriorInstance(const QString& socketPath,
+                                            const instance::PriorRequest& request) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(kWaitMs))
-        return false;
-    if (socket.write(kActivateLine) != kActivateLine.size())
-        return false;
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(kWaitMs))
-            return false;
+    if (!socket.waitForConnected(kWaitMs) || !WriteAll(socket, instance::EncodeRequest(request)))
+        return std::nullopt;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(kWaitMs))
+            return std::nullopt;
     }
+    QByteArray answer = socket.readLine();
+    answer.chop(1);
     socket.disconnectFromServer();
-    return true;
+    return answer.toStdString();
 }
 
 } // namespace ui

@@ -1,25 +1,33 @@
 #pragma once
 
+#include "instance/prior_request.h"
+
 #include <QLocalServer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLocalSocket;
 
 namespace ui {
 
-// How a later copy of the program brings the first copy forward.
+// How a later copy of the program reaches the first copy.
 //
 // The first copy answers at a meeting place private to the user (POSIX: a local
-// socket at a full path beside its lock file). On each "activate" line it restores
-// its main window if, and only if, that window is minimised, raises it, and then
-// raises and activates its last active window: an open modal dialog or prompt, or
-// else the main window. A window that is hidden (in the tray) stays hidden: showing
-// it is not this service's business.
+// socket at a full path beside its lock file), one request a line as
+// instance/prior_request.h describes, each line answered at once. A line longer than
+// instance::kMaxRequestLine is refused and its connection closed, so a client can
+// never make the first copy hold more than that.
 class PriorInstanceServer : public QObject {
     Q_OBJECT
 public:
-    PriorInstanceServer(QWidget* mainWindow, QObject* parent);
+    // Carries a request out; returns the text of the error to answer, empty for "ok".
+    using Handler = std::function<std::string(const instance::PriorRequest&)>;
+
+    PriorInstanceServer(Handler handler, QObject* parent);
 
     // Starts answering at `socketPath`. Any socket file or symbolic link already
     // there is removed first (a link as a link, never what it points at), so call
@@ -30,16 +38,22 @@ public:
 
 private:
     void Accept();
+    void ReadLines(QLocalSocket* socket);
 
-    QPointer<QWidget> m_mainWindow;
+    Handler m_handler;
     QLocalServer m_server;
 };
 
-// Brings forward the window of `mainWindow`'s copy, as described above.
+// What an "activate" request does: restores `mainWindow` if, and only if, it is
+// minimised, raises it, and then raises and activates its copy's last active window:
+// an open modal dialog or prompt, or else the main window. A window that is hidden
+// (in the tray) stays hidden.
 void BringForward(QWidget* mainWindow);
 
-// A later copy's side: asks the copy answering at `socketPath` to come forward.
-// Waits only briefly; returns whether the request was delivered.
-bool ActivatePriorInstance(const QString& socketPath);
+// A later copy's side: sends `request` to the copy answering at `socketPath` and
+// returns its answer line, newline removed. Waits only briefly; nothing when that
+// copy cannot be reached or does not answer.
+std::optional<std::string> AskPriorInstance(const QString& socketPath,
+                                            const instance::PriorRequest& request);
 
 } // namespace ui
