@@ -1,6 +1,7 @@
+#include "ui/qt/error_handler.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/error_handler.h"
+#include "ui/qt/tray_presence.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
             frm_Main->FormCloseQuery();
         });
 
-        if (mainWindow.ShowOnStart())
+        // With no tray to hold the icon the window is the only way in.
+        if (mainWindow.ShowOnStart() || (!mainWindow.EndRequested() && ui::ShowBecauseNoTray()))
             mainWindow.show();
         // Set by the start-up benchmark only: end once the window and the tray icon
         // are on screen.

@@ -1,11 +1,12 @@
 #include "ui/qt/main_window.h"
 
-#include "ui/qt/app_icon.h"
 #include "app/settings.h"
 #include "instance/one_instance.h"
 #include "platform/profile.h"
+#include "ui/qt/app_icon.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/taskbar.h"
+#include "ui/qt/tray_activation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -190,11 +191,7 @@ void Tfrm_Main::BuildMenus() {
         if (!FillSessionsMenuUntil(QDeadlineTimer(10)))
             m_sessionsMenuFill->start();
     });
-    connect(TrayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    TrayIconDblClick();
-            });
+    ui::ConnectTrayActivation(TrayIcon, [this] { TrayIconDblClick(); });
     TrayIcon->show();
 }
 

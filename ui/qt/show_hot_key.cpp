@@ -4,6 +4,7 @@
 
 #include "platform/atom.h"
 #include "ui/qt/hot_key.h"
+#include "ui/qt/portal_shortcut.h"
 
 namespace {
 
@@ -11,12 +12,23 @@ constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
 constexpr unsigned kModWin = 8;
 constexpr unsigned kVirtualKeyQ = 81;
 
+// An X11 grab made through Xwayland reaches only Xwayland's own windows.
+bool SessionOnWayland() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 void Tfrm_Main::RegisterShowHotKey() {
     HotKeyAtom = platform::GlobalAddAtom(kHotKeyAtomName);
-    // Another program, or an earlier copy, may hold the key: it then does nothing.
-    ui::RegisterHotKey(this, HotKeyAtom, kModWin, kVirtualKeyQ);
+    // Another program, or an earlier copy, may hold the key, and no client may grab one
+    // on Wayland: the desktop portal is asked then, and where that fails too the key does
+    // nothing. The portal's shortcut lives as the window's child.
+    if (!ui::RegisterHotKey(this, HotKeyAtom, kModWin, kVirtualKeyQ) || SessionOnWayland())
+        new ui::PortalShortcut(
+            {QStringLiteral("show"), QStringLiteral("Show Quorvel"), QStringLiteral("LOGO+q")},
+            [this] { ShowMainWindow(); }, this);
 }
 
 void Tfrm_Main::UnregisterShowHotKey() {
