@@ -132,7 +132,6 @@ private slots:
     }
 
     void noTrayShowsWindowAndLaterTrayTakesIcon() {
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         Start();
         QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(), 1, 15000);
         QVERIFY(!IconInTray(m_program->processId()));

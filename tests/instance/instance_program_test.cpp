@@ -56,8 +56,6 @@ private slots:
                                QStringLiteral("touch ") + ready});
         QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to minimise windows");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
-        // Qt would otherwise look for a tray on the user's session bus.
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         m_tray = std::make_unique<testing_support::TrayHost>();
     }
 

@@ -103,12 +103,14 @@ void PortalShortcut::CreateSession() {
 
 void PortalShortcut::SessionCreated(uint response, const QVariantMap& results) {
     StopListening();
+    if (response != 0)
+        return;
     // Documented as a string, though it names an object; either is taken.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     m_session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>()
                     ? handle.value<QDBusObjectPath>().path()
                     : handle.toString();
-    if (response == 0 && !m_session.isEmpty())
+    if (!m_session.isEmpty())
         BindShortcut();
 }
 
