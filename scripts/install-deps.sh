@@ -7,7 +7,7 @@ packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
   libx11-dev libxcb1-dev putty xvfb xauth"
 if [ "${1:-}" != run ]; then
     packages="$packages libgtest-dev libbenchmark-dev putty-tools python3-paramiko
-      xdotool x11-utils trayer openbox
+      xdotool x11-utils trayer openbox dbus-daemon python3-gi gir1.2-glib-2.0
       g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev"
 fi
 

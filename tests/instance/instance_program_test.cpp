@@ -1,8 +1,10 @@
 // The built program, started twice and more on an X server of the test's own with a
-// window manager, so that windows can be minimised and activated as on a desktop.
+// window manager, so that windows can be minimised and activated as on a desktop, and a
+// tray, so that a copy started hidden stays so.
 
 #include "other_x_client.h"
 #include "support/test_home.h"
+#include "support/tray_host.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -54,6 +56,7 @@ private slots:
                                QStringLiteral("touch ") + ready});
         QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to minimise windows");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+        m_tray = std::make_unique<testing_support::TrayHost>();
     }
 
     void cleanup() {
@@ -62,6 +65,7 @@ private slots:
             copy->waitForFinished();
         }
         m_copies.clear();
+        m_tray.reset();
         m_windowManager.kill();
         m_windowManager.waitForFinished();
         m_xvfb.reset();
@@ -187,6 +191,7 @@ private:
 
     std::unique_ptr<testing_support::TestHome> m_home;
     std::unique_ptr<testing_support::Xvfb> m_xvfb;
+    std::unique_ptr<testing_support::TrayHost> m_tray;
     QString m_root;
     QProcess m_windowManager;
     std::vector<std::unique_ptr<QProcess>> m_copies;

@@ -5,6 +5,7 @@
 #include "other_x_client.h"
 #include "platform/protect.h"
 #include "support/test_home.h"
+#include "support/tray_host.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,8 @@ private slots:
     void init() {
         m_home = std::make_unique<testing_support::TestHome>();
         m_xvfb = std::make_unique<testing_support::Xvfb>();
+        // A tray to hide in: without one the window shows at start.
+        m_tray = std::make_unique<testing_support::TrayHost>();
         m_root = QString::fromStdString(m_home->root());
         m_record = m_home->root() + "/record";
         qputenv("QUORVEL_RECORD", QByteArray::fromStdString(m_record));
@@ -63,6 +66,7 @@ private slots:
             copy->waitForFinished();
         }
         m_copies.clear();
+        m_tray.reset();
         m_xvfb.reset();
         m_home.reset();
     }
@@ -256,6 +260,7 @@ private:
 
     std::unique_ptr<testing_support::TestHome> m_home;
     std::unique_ptr<testing_support::Xvfb> m_xvfb;
+    std::unique_ptr<testing_support::TrayHost> m_tray;
     QString m_root;
     std::string m_record;
     std::vector<std::unique_ptr<QProcess>> m_copies;

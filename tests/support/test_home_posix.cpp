@@ -25,6 +25,10 @@ TestHome::TestHome(const std::string& base) {
     setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
     unsetenv("PUTTYSESSIONS");
+    // Nor the user's session bus, where the program would put its tray item on the real
+    // panel and bind its shortcut through the real portal; a test that wants a bus starts
+    // its own (support/session_bus.h).
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TestHome::~TestHome() {

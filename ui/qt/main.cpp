@@ -6,6 +6,7 @@
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/session_end.h"
+#include "ui/qt/tray_presence.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -84,7 +85,8 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine) {
         host->SetRequest(RequestOf(commandLine),
                          [&failure](const std::string& text) { failure = text; });
         const bool first = !host->GivesWay() && !mainWindow.EndRequested();
-        if (mainWindow.ShowOnStart())
+        // With no tray to hold the icon the window is the only way in.
+        if (mainWindow.ShowOnStart() || (!mainWindow.EndRequested() && ui::ShowBecauseNoTray()))
             mainWindow.show();
         if (first && commandLine.show)
             mainWindow.ShowMainWindow();

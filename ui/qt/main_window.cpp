@@ -6,9 +6,11 @@
 #include "ui/qt/hot_key.h"
 #include "ui/qt/instance_host.h"
 #include "ui/qt/login_dialog.h"
+#include "ui/qt/portal_shortcut.h"
 #include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
+#include "ui/qt/tray_activation.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -69,6 +71,25 @@ int KeyCode(int qtKey) {
     default:
         return 0;
     }
+}
+
+// An X11 grab made through Xwayland reaches only Xwayland's own windows.
+bool SessionOnWayland() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// A hot key in the XDG shortcuts notation ("LOGO+q").
+QString PortalTrigger(unsigned modifiers, unsigned virtualKey) {
+    QString trigger;
+    const std::pair<unsigned, const char*> names[] = {{app::kModControl, "CTRL+"},
+                                                      {app::kModAlt, "ALT+"},
+                                                      {app::kModShift, "SHIFT+"},
+                                                      {app::kModWin, "LOGO+"}};
+    for (const auto& [bit, name] : names)
+        if (modifiers & bit)
+            trigger += QLatin1String(name);
+    return trigger + QChar(char(virtualKey)).toLower();
 }
 
 } // namespace
@@ -223,11 +244,7 @@ void Tfrm_Main::BuildMenus() {
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Quorvel"));
     TrayIcon->setContextMenu(PopupMenu);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    m_core.TrayIconDblClick();
-            });
+    ui::ConnectTrayActivation(TrayIcon, [this] { m_core.TrayIconDblClick(); });
     TrayIcon->show();
 
     m_controls = {cb_FastOpen,         lbx_Sessions, pnl_FastOpen, PopupMenu,        pm_AutoLogin,
@@ -484,9 +501,19 @@ bool Tfrm_Main::LoginDialogVisible() const {
 }
 
 bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) {
-    return ui::RegisterHotKey(this, id, modifiers, virtualKey);
+    const bool grabbed = ui::RegisterHotKey(this, id, modifiers, virtualKey);
+    // Another program, or an earlier copy, may hold the key, and no client may grab one on
+    // Wayland: the desktop portal is asked then, and where that fails too the key does
+    // nothing.
+    if (!grabbed || SessionOnWayland())
+        m_portalShortcut = new ui::PortalShortcut(
+            {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
+             PortalTrigger(modifiers, virtualKey)},
+            [this, id] { m_core.WMHotKey(id); }, this);
+    return grabbed;
 }
 
 void Tfrm_Main::UnregisterHotKey(std::uint32_t id) {
     ui::UnregisterHotKey(this, id);
+    delete m_portalShortcut;
 }

@@ -3,6 +3,7 @@
 #include "app/face.h"
 #include "app/main_window.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -17,8 +18,9 @@ class QToolButton;
 class TOneInstance;
 
 namespace ui {
+class PortalShortcut;
 class SessionsMenu;
-}
+} // namespace ui
 
 // The main window's widgets: a narrow panel with the quick-connect box on top and the
 // saved sessions below, the tray icon with its menu, and the session list's context menu.
@@ -116,6 +118,7 @@ private:
     QSystemTrayIcon* TrayIcon;
     std::unique_ptr<ui::SessionsMenu> m_sessionsMenu;
     TOneInstance* OneInstance;
+    QPointer<ui::PortalShortcut> m_portalShortcut;
 
     bool m_pickingFromList = false;
 };
