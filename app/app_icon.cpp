@@ -1,21 +1,13 @@
 #include "app/app_icon.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include <QDirIterator>
 
 QIcon AppIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1d, 0x4e, 0x89));
-    painter.drawRoundedRect(1, 3, 30, 26, 5, 5);
-    painter.setBrush(QColor(0x10, 0x10, 0x10));
-    painter.drawRect(4, 9, 24, 17);
-    painter.setPen(QPen(QColor(0x7c, 0xfc, 0x8a), 2.5));
-    painter.drawLine(7, 13, 12, 17);
-    painter.drawLine(12, 17, 7, 21);
-    painter.drawLine(14, 22, 22, 22);
-    return QIcon(pixmap);
+    // PNGs rather than the SVG: they need no image plugin, and Debian's Qt has no SVG
+    // support unless libqt6svg6 is installed as well.
+    QIcon embedded;
+    for (QDirIterator it(QStringLiteral(":/icons")); it.hasNext();)
+        embedded.addFile(it.next());
+    // An icon the desktop's theme provides (the installed one, or a theme's own) wins.
+    return QIcon::fromTheme(QStringLiteral("quorvel"), embedded);
 }
