@@ -1,0 +1,68 @@
+// The icon the program shows against the files it installs: the embedded copy is pixel for
+// pixel the committed PNG of each size, and an icon the theme provides takes its place.
+
+#include "app/app_icon.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using testing_support::TestHome;
+
+namespace {
+
+// Pixmaps hold premultiplied pixels; comparing in that form keeps the edges exact.
+QImage Premultiplied(const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage Shown(int size) {
+    return Premultiplied(AppIcon().pixmap(QSize(size, size)).toImage());
+}
+
+// Icon themes are looked up only under the test's own directory.
+class AppIconTest : public ::testing::Test {
+protected:
+    void UseThemeRoot(const QString& root) {
+        QIcon::setThemeSearchPaths({root});
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    }
+
+    TestHome home;
+    QString icons = QString::fromStdString(home.root()) + QStringLiteral("/icons");
+};
+
+TEST_F(AppIconTest, WithoutAThemeIconEachSizeIsTheInstalledPng) {
+    UseThemeRoot(icons);
+    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+        SCOPED_TRACE(size);
+        const QImage installed =
+            Premultiplied(QImage(QStringLiteral(QUORVEL_ICON_DIR "/quorvel-%1.png").arg(size)));
+        ASSERT_FALSE(installed.isNull());
+        EXPECT_TRUE(Shown(size) == installed);
+    }
+}
+
+TEST_F(AppIconTest, AThemeIconWins) {
+    const QString dir = icons + QStringLiteral("/hicolor/16x16/apps");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    testing_support::WriteFile((icons + QStringLiteral("/hicolor/index.theme")).toStdString(),
+                               "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
+                               "[16x16/apps]\nSize=16\nType=Fixed\n");
+    QImage marked(16, 16, QImage::Format_ARGB32);
+    marked.fill(QColor(0xff, 0x00, 0x80));
+    ASSERT_TRUE(marked.save(dir + QStringLiteral("/quorvel.png")));
+    UseThemeRoot(icons);
+    EXPECT_TRUE(Shown(16) == Premultiplied(marked));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
