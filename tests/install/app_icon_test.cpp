@@ -1,5 +1,5 @@
 // The icon the program shows against the files it installs: the embedded copy is pixel for
-// pixel the committed PNG of each size, and an icon the theme provides takes its place.
+// pixel the committed PNG of each size, and an icon the desktop's theme draws takes its place.
 
 #include "app/app_icon.h"
 #include "support/test_home.h"
@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using testing_support::TestHome;
 
@@ -22,20 +24,29 @@ QImage Shown(int size) {
     return Premultiplied(AppIcon().pixmap(QSize(size, size)).toImage());
 }
 
-// Icon themes are looked up only under the test's own directory.
+// A desktop icon theme of the test's own, with a 16 px "quorvel" when given one.
 class AppIconTest : public ::testing::Test {
 protected:
-    void UseThemeRoot(const QString& root) {
-        QIcon::setThemeSearchPaths({root});
-        QIcon::setThemeName(QStringLiteral("hicolor"));
+    void UseTheme(std::optional<QImage> icon = std::nullopt) {
+        const QString theme = icons + QStringLiteral("/Test");
+        testing_support::WriteFile((theme + QStringLiteral("/index.theme")).toStdString(),
+                                   "[Icon Theme]\nName=Test\nInherits=hicolor\n"
+                                   "Directories=16x16/apps\n\n"
+                                   "[16x16/apps]\nSize=16\nType=Fixed\n");
+        if (icon) {
+            ASSERT_TRUE(QDir().mkpath(theme + QStringLiteral("/16x16/apps")));
+            ASSERT_TRUE(icon->save(theme + QStringLiteral("/16x16/apps/quorvel.png")));
+        }
+        QIcon::setThemeSearchPaths({icons});
+        QIcon::setThemeName(QStringLiteral("Test"));
     }
 
     TestHome home;
     QString icons = QString::fromStdString(home.root()) + QStringLiteral("/icons");
 };
 
-TEST_F(AppIconTest, WithoutAThemeIconEachSizeIsTheInstalledPng) {
-    UseThemeRoot(icons);
+TEST_F(AppIconTest, WithoutAThemeIconEachSizeIsTheCommittedPng) {
+    UseTheme();
     for (int size : {16, 22, 24, 32, 48, 64, 128}) {
         SCOPED_TRACE(size);
         const QImage installed =
@@ -45,16 +56,10 @@ TEST_F(AppIconTest, WithoutAThemeIconEachSizeIsTheInstalledPng) {
     }
 }
 
-TEST_F(AppIconTest, AThemeIconWins) {
-    const QString dir = icons + QStringLiteral("/hicolor/16x16/apps");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    testing_support::WriteFile((icons + QStringLiteral("/hicolor/index.theme")).toStdString(),
-                               "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
-                               "[16x16/apps]\nSize=16\nType=Fixed\n");
+TEST_F(AppIconTest, TheThemesOwnIconWins) {
     QImage marked(16, 16, QImage::Format_ARGB32);
     marked.fill(QColor(0xff, 0x00, 0x80));
-    ASSERT_TRUE(marked.save(dir + QStringLiteral("/quorvel.png")));
-    UseThemeRoot(icons);
+    UseTheme(marked);
     EXPECT_TRUE(Shown(16) == Premultiplied(marked));
 }
 
