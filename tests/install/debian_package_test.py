@@ -14,7 +14,6 @@ import unittest
 from install_support import Scratch, private_environment, unprivileged
 
 BUILD_DIR, VERSION = sys.argv[1:3]
-SKIPPED = 77
 
 
 def run(*command, **kwargs):
