@@ -1,4 +1,4 @@
-# The two commands of the README. Each installs what is missing first.
+# The two commands of the README, and the Debian package. Each installs what is missing first.
 BUILD ?= build
 TEST_BUILD ?= build-tests
 WIN_BUILD ?= build-win32
@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-windows bench deps run-deps build fuzz fuzz-build
+.PHONY: run test test-windows bench deps run-deps build fuzz fuzz-build package package-deps
 
 deps:
 	./scripts/install-deps.sh
@@ -20,6 +20,13 @@ build: run-deps
 
 run: build
 	./scripts/run.sh
+
+package-deps:
+	./scripts/install-deps.sh package
+
+# The Release build of `make run`, as build/quorvel_<version>_<arch>.deb.
+package: package-deps build
+	cd $(BUILD) && cpack -G DEB
 
 test: deps fuzz-build
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BUILD_TESTS=ON

@@ -1,15 +1,23 @@
 #!/bin/sh
 # Installs the Debian packages Quorvel needs, when missing: with the argument "run" only
-# what building and running it takes, otherwise also what its tests and benchmarks take.
+# what building and running it takes, with "package" also what making its Debian package
+# takes, otherwise also what its tests and benchmarks take.
 set -eu
 
 packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
   libx11-dev libxcb1-dev putty xvfb xauth"
-if [ "${1:-}" != run ]; then
-    packages="$packages libgtest-dev libbenchmark-dev putty-tools python3-paramiko
-      xdotool x11-utils trayer openbox dbus-daemon python3-gi gir1.2-glib-2.0
-      g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev"
-fi
+# cpack's Debian generator: dpkg-shlibdeps finds the dependencies, file picks the binaries.
+package_tools="dpkg-dev file"
+case "${1:-}" in
+run) ;;
+package) packages="$packages $package_tools" ;;
+*)
+    packages="$packages $package_tools libgtest-dev libbenchmark-dev putty-tools
+      python3 python3-paramiko xdotool x11-utils trayer openbox dbus-daemon python3-gi gir1.2-glib-2.0
+      g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev
+      desktop-file-utils appstream man-db lintian"
+    ;;
+esac
 
 missing=""
 for package in $packages; do

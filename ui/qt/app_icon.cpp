@@ -1,21 +1,25 @@
 #include "ui/qt/app_icon.h"
 
-#include <QPainter>
+#include <QDirIterator>
+#include <QImageReader>
 #include <QPixmap>
 
 QIcon AppIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1d, 0x4e, 0x89));
-    painter.drawRoundedRect(1, 3, 30, 26, 5, 5);
-    painter.setBrush(QColor(0x10, 0x10, 0x10));
-    painter.drawRect(4, 9, 24, 17);
-    painter.setPen(QPen(QColor(0x7c, 0xfc, 0x8a), 2.5));
-    painter.drawLine(7, 13, 12, 17);
-    painter.drawLine(12, 17, 7, 21);
-    painter.drawLine(14, 22, 22, 22);
-    return QIcon(pixmap);
+    // PNGs rather than the SVG: they need no image plugin, and Debian's Qt has no SVG
+    // support unless libqt6svg6 is installed as well.
+    QIcon embedded;
+    for (QDirIterator it(QStringLiteral(":/icons")); it.hasNext();) {
+        // Naming the format spares loading every image plugin to guess it (QIcon::addFile
+        // does that), which start-up would pay for.
+        QImageReader reader(it.next(), "png");
+        reader.setAutoDetectImageFormat(false);
+        embedded.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    // A desktop's icon theme may draw its own "quorvel", and then that one wins. hicolor,
+    // the theme of desktops without one, holds at most the installed copy of this very
+    // icon, and looking there would cost a parse of its index at every start.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+        return embedded;
+    return QIcon::fromTheme(QStringLiteral("quorvel"), embedded);
 }

@@ -2,5 +2,6 @@
 
 #include <QIcon>
 
-// The application's icon, drawn rather than loaded so start-up reads no extra file.
+// The application's icon: the desktop theme's "quorvel" where there is one, otherwise
+// the copy compiled into the program.
 QIcon AppIcon();

@@ -1,5 +1,6 @@
 #include "app/session_entries.h"
 #include "platform/harden.h"
+#include "ui/qt/app_icon.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/instance_host.h"
@@ -60,6 +61,7 @@ static int ListSessions() {
 static int Run(int argc, char** argv, const ui::CommandLine& commandLine) {
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setWindowIcon(AppIcon());
     // The window hides rather than closes; only "&Close" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // Signals that end the session close the program as "&Close" does.
