@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -225,6 +226,29 @@ private slots:
                  QString("Unable to write to %1.").arg(QString::fromStdString(app.settingsPath)));
         QCOMPARE(icon, QMessageBox::Critical);
         QVERIFY(!app.mainWindow->isVisible());
+    }
+
+    // The error box is drawn and answered before the program ends.
+    void aRefusedWriteAtCloseIsShownBeforeTheEnd() {
+        AppFixture app;
+        app.Start();
+        const platform_tests::ReadOnly readOnly(app.settingsPath);
+        if (!readOnly.active())
+            QSKIP("this file system cannot make a file read-only for this user");
+        QString text;
+        bool drawn = false;
+        WhenModal([&](QWidget* modal) {
+            drawn = modal->isVisible();
+            text = qobject_cast<QMessageBox*>(modal)->text();
+            qobject_cast<QMessageBox*>(modal)->accept();
+        });
+        QTimer::singleShot(0, [&] { app.Item("pm_Exit")->trigger(); });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+        // The program's own loop, which its close ends once the box is gone.
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(drawn);
+        QCOMPARE(text,
+                 QString("Unable to write to %1.").arg(QString::fromStdString(app.settingsPath)));
     }
 
     void protocolItemsAllowNoneChecked() {
