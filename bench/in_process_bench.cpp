@@ -7,10 +7,10 @@
 #include "bench/bench_support.h"
 #include "support/test_home.h"
 
-#include "ui/qt/main_window.h"
-#include "ui/qt/sessions_menu.h"
 #include "app/settings.h"
 #include "ui/qt/error_handler.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/sessions_menu.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -145,12 +145,10 @@ struct ProcessFigures {
 
 // One start that ends itself once shown: wall time and the kernel's peak resident size.
 std::optional<ProcessFigures> TimedStart(const std::vector<std::string>& args) {
-    setenv("QUORVEL_BENCH_QUIT_WHEN_SHOWN", "1", 1);
     const auto start = Clock::now();
     const pid_t pid = Spawn(args);
     const std::optional<rusage> usage = WaitForExit(pid, 30);
     const double elapsed = MillisecondsSince(start);
-    unsetenv("QUORVEL_BENCH_QUIT_WHEN_SHOWN");
     if (!usage)
         return std::nullopt;
     return ProcessFigures{elapsed, double(usage->ru_maxrss) / 1024};
@@ -263,6 +261,9 @@ int main() {
     fs::create_directories(appDir);
     const std::string quorvel = appDir + "/quorvel";
     fs::copy_file(QUORVEL_EXE, quorvel);
+    // The same program, ending itself once shown, beside it so that it reads the same settings.
+    const std::string startProbe = appDir + "/start_probe";
+    fs::copy_file(START_PROBE_EXE, startProbe);
     const std::string settings = appDir + "/Quorvel.ini";
     const std::string floorGui = FLOOR_GUI_EXE;
 
@@ -293,7 +294,7 @@ int main() {
     WriteSettings(settings, false);
     std::vector<double> startTimes, floorTimes, startMemory, floorMemory;
     for (int run = -1; run < kStartRuns; ++run) {
-        const auto app = TimedStart({quorvel});
+        const auto app = TimedStart({startProbe});
         const auto floor = TimedStart({floorGui});
         if (!app || !floor) {
             std::fprintf(stderr, "error: a start did not end by itself\n");

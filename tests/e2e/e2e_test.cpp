@@ -397,4 +397,32 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
                                           geometry + "[S-OPTION]\nAutoLogin=1\nHideOnStartup=0\n");
 }
 
+// Logging out without a session manager sends SIGTERM: an option changed through the tray
+// menu while the window stayed hidden is saved, and the meeting place is cleared.
+TEST_F(EndToEnd, HiddenInTheTrayAChangedOptionSurvivesTheEndOfTheSession) {
+    WriteFile(settingsPath, std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
+                                "\n[S-OPTION]\nHideOnStartup=1\n");
+    StartQuorvel();
+    OpenTrayMenu();
+    Do({"key", "--delay", "50", "Up", "Up", "Up", "Right", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return !TrayMenuShown(); }));
+    EXPECT_TRUE(VisibleMainWindows().empty());
+    const auto sockets = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(home.root()))
+            if (entry.is_socket())
+                found.push_back(entry.path().string());
+        return found;
+    };
+    ASSERT_EQ(sockets().size(), 1u) << "the running copy's socket";
+
+    const std::optional<int> status = StopQuorvel();
+    ASSERT_TRUE(status.has_value()) << "SIGTERM did not end the program";
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(ReadFile(settingsPath).find("[S-OPTION]\nHideOnStartup=1\nAutoLogin=1\n"),
+              std::string::npos)
+        << ReadFile(settingsPath);
+    EXPECT_TRUE(sockets().empty());
+}
+
 } // namespace

@@ -1,0 +1,119 @@
+#include "ui/qt/program.h"
+
+#include "app/session_entries.h"
+#include "platform/harden.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/command_line.h"
+#include "ui/qt/error_handler.h"
+#include "ui/qt/instance_host.h"
+#include "ui/qt/login_dialog.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/session_end.h"
+#include "ui/qt/tray_presence.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QTimer>
+#include <iostream>
+
+// What a copy that gives way asks of the copy already running.
+static instance::PriorRequest RequestOf(const ui::CommandLine& commandLine) {
+    if (commandLine.open)
+        return {instance::PriorRequest::Kind::Open, *commandLine.open};
+    if (commandLine.show)
+        return {instance::PriorRequest::Kind::Show, {}};
+    return {};
+}
+
+// The names are bytes, written as they are.
+static int ListSessions() {
+    const auto entries = app::LoadSessionEntries();
+    if (!entries) {
+        std::cerr << "quorvel: the saved sessions cannot be read\n";
+        return 1;
+    }
+    for (const app::SessionEntry& entry : *entries)
+        std::cout << entry.displayName << '\n';
+    return std::cout.flush() ? 0 : 1;
+}
+
+static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
+               const std::function<void(QWidget&)>& started) {
+    ui::GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setWindowIcon(AppIcon());
+    // The window hides rather than closes; only "&Close" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Signals that end the session close the program as "&Close" does.
+    ui::SessionEnd sessionEnd([] {
+        if (frm_Main)
+            frm_Main->close();
+    });
+
+    int result = 0;
+    std::string failure;
+    {
+        Tfrm_Main mainWindow;
+        frm_Main = &mainWindow;
+        Tfrm_InputUser loginDialog(mainWindow.core().loginDialog());
+        frm_InputUser = &loginDialog;
+        // The desktop session ending asks both windows whether they may close.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, [] {
+            frm_InputUser->FormCloseQuery();
+            frm_Main->core().FormCloseQuery();
+        });
+
+        ui::InstanceHost* host = ui::InstanceHost::Of(&mainWindow);
+        host->SetRequest(RequestOf(commandLine),
+                         [&failure](const std::string& text) { failure = text; });
+        const bool first = !host->GivesWay() && !mainWindow.EndRequested();
+        // With no tray to hold the icon the window is the only way in.
+        if (mainWindow.ShowOnStart() || (!mainWindow.EndRequested() && ui::ShowBecauseNoTray()))
+            mainWindow.show();
+        if (first && commandLine.show)
+            mainWindow.ShowMainWindow();
+        if (first && commandLine.open) {
+            if (ui::IsSavedSession(*commandLine.open))
+                QTimer::singleShot(0, &mainWindow,
+                                   [&] { mainWindow.OpenSession(*commandLine.open); });
+            else
+                std::cerr << "quorvel: no saved session is named \"" << *commandLine.open << "\"\n";
+        }
+        if (started)
+            started(mainWindow);
+        if (!mainWindow.EndRequested())
+            result = app.exec();
+        // A window still visible is hidden as it goes, which saves its geometry.
+        mainWindow.hide();
+        frm_InputUser = nullptr;
+    }
+    frm_Main = nullptr;
+    if (!failure.empty()) {
+        std::cerr << "quorvel: " << failure << '\n';
+        return 1;
+    }
+    return result;
+}
+
+int ui::RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& started) {
+    platform::HardenProcess();
+    const auto parsed = ui::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "quorvel: " << *error << "\nTry 'quorvel --help' for more.\n";
+        return 2;
+    }
+    const auto& commandLine = std::get<ui::CommandLine>(parsed);
+    switch (commandLine.action) {
+    case ui::CommandLine::Action::Help:
+        std::cout << ui::Usage(argc > 0 ? argv[0] : "quorvel");
+        return 0;
+    case ui::CommandLine::Action::Version:
+        std::cout << "Quorvel " QUORVEL_VERSION "\n";
+        return 0;
+    case ui::CommandLine::Action::List:
+        return ListSessions();
+    case ui::CommandLine::Action::Run:
+        break;
+    }
+    return Run(argc, argv, commandLine, started);
+}
