@@ -103,7 +103,8 @@ TEST(Launch, AnAddressOrPasswordPuttyCannotTakeStartsNothingAndSaysWhy) {
     window.cb_FastOpenClick("http://x");
     window.cb_FastOpenClick("-oops");
     window.OpenSession("web");
-    app::LoginInput input{"root", "two\nlines", false, false};
+    // A NUL byte cannot reach PuTTY on any platform.
+    app::LoginInput input{"root", std::string("two\0parts", 9), false, false};
     window.loginDialog().btn_OpenClick(input);
     window.loginDialog().FormCloseQuery(input);
     EXPECT_TRUE(core.launcher.starts.empty());
@@ -111,7 +112,7 @@ TEST(Launch, AnAddressOrPasswordPuttyCannotTakeStartsNothingAndSaysWhy) {
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "message:PuTTY has no protocol \"http\".");
     EXPECT_NE(messages[1].find("-oops"), std::string::npos) << messages[1];
-    EXPECT_NE(messages[2].find("line break"), std::string::npos) << messages[2];
+    EXPECT_NE(messages[2].find("NUL"), std::string::npos) << messages[2];
     window.cb_FastOpenClick("SSH://upper");
     EXPECT_EQ(core.launcher.starts, (std::vector<Args>{{"-ssh", "upper"}}));
 }

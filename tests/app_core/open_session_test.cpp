@@ -18,7 +18,8 @@ struct OpenCase {
     const char* sentence;
     bool autoLogin;
     const char* userName; // stored; "" stores none
-    const char* userPW;   // stored; "protect:" stores the rest protected
+    const char* userPW;   // stored; "protect:" stores the rest protected, "protected:" as is
+                          // behind the protected form's mark
     Args launch;          // empty: the dialog asks instead
     const char* askUser;
     const char* askPW;
@@ -77,7 +78,7 @@ const OpenCase kOpenCases[] = {
     {"a protected password that cannot be turned back counts as none",
      true,
      "root",
-     "QVPW1:AAAA",
+     "protected:not base64!",
      {},
      "root",
      "",
@@ -92,6 +93,8 @@ TEST_P(OpenSession, StartsOrAsks) {
     std::string pw = c.userPW;
     if (pw.starts_with("protect:"))
         pw = platform::Protect(pw.substr(8));
+    else if (pw.starts_with("protected:")) // the protected form's mark, then damage
+        pw = platform::kProtectedMarker + pw.substr(10);
     std::map<std::string, std::string> values = {{"HostName", "127.0.0.1"}};
     if (*c.userName)
         values["UserName"] = c.userName;
