@@ -4,9 +4,11 @@
 #include "recording_face.h"
 #include "support/test_home.h"
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,3 +40,11 @@ public:
 
 // A text as a table shows it: every byte from 0x80 up as \xNN.
 std::string Printable(const std::string& bytes);
+
+// A table row's test name: its sentence, with "_" for every character a name cannot hold.
+template <typename Info> std::string SentenceName(const Info& info) {
+    std::string name;
+    for (const char* p = info.param.sentence; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}

@@ -157,12 +157,7 @@ TEST_P(Maintenance, ChangesTheStoreAsAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Maintenance, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<MaintenanceCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.sentence; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         SentenceName<testing::TestParamInfo<MaintenanceCase>>);
 
 TEST(MaintenancePrompts, AskWithTheirCaptionsAndTheSelectedNameAsDefault) {
     CoreFixture core;

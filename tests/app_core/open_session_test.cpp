@@ -123,12 +123,7 @@ TEST_P(OpenSession, StartsOrAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenSession, testing::ValuesIn(kOpenCases),
-                         [](const testing::TestParamInfo<OpenCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.sentence; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         SentenceName<testing::TestParamInfo<OpenCase>>);
 
 // The dialog's close: what OPEN stores, and what starts.
 struct CloseCase {
@@ -219,12 +214,7 @@ TEST_P(LoginDialogClose, StoresAndStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoginDialogClose, testing::ValuesIn(kCloseCases),
-                         [](const testing::TestParamInfo<CloseCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.sentence; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         SentenceName<testing::TestParamInfo<CloseCase>>);
 
 TEST(OpenSessionWhileAsking, ASecondRequestLeavesTheOpenDialogsRequestAlone) {
     CoreFixture core;
