@@ -4,6 +4,7 @@
 #include "platform/settings_path.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/text.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -15,7 +16,7 @@ namespace ui {
 InstanceHost::InstanceHost(QWidget* window, PriorInstanceServer::Handler handler)
     : QObject(window)
     , m_handler(std::move(handler))
-    , m_owner(window->objectName().toStdString()) {
+    , m_owner(ui::Bytes(window->objectName())) {
     setObjectName(QStringLiteral("InstanceHost"));
 }
 
@@ -32,7 +33,7 @@ void InstanceHost::SetRequest(instance::PriorRequest request,
 }
 
 std::string InstanceHost::Title() const {
-    return QCoreApplication::applicationName().toStdString();
+    return ui::Bytes(QCoreApplication::applicationName());
 }
 
 std::string InstanceHost::ExeName() const {
@@ -50,14 +51,13 @@ void InstanceHost::ShowException(const std::exception& error) {
 }
 
 void InstanceHost::ShowWarning(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, ui::Text(title), ui::Text(text), QMessageBox::Ok);
     box.exec();
 }
 
 void InstanceHost::Listen(const std::string& meetingPlace) {
     m_server = std::make_unique<PriorInstanceServer>(m_handler, nullptr);
-    if (!m_server->Listen(QString::fromStdString(meetingPlace)))
+    if (!m_server->Listen(ui::Text(meetingPlace)))
         throw std::runtime_error("Unable to listen at " + meetingPlace);
 }
 
@@ -66,7 +66,7 @@ void InstanceHost::StopListening() {
 }
 
 void InstanceHost::AskPriorInstance(const std::string& meetingPlace) {
-    const auto answer = ui::AskPriorInstance(QString::fromStdString(meetingPlace), m_request);
+    const auto answer = ui::AskPriorInstance(ui::Text(meetingPlace), m_request);
     if (!answer) {
         // A copy that merely gave way has nothing to report; an explicit request that
         // went nowhere is worth telling.

@@ -108,7 +108,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     QStringList arguments = QCoreApplication::arguments();
     std::vector<std::string> bytes;
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        bytes.push_back(arguments[i].toLocal8Bit().toStdString());
+        bytes.push_back(ui::Bytes(arguments[i]));
     m_core.FormCreate(bytes);
 }
 
