@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QTimer>
+#include <filesystem>
 #include <iostream>
 
 // What a copy that gives way asks of the copy already running.
@@ -105,7 +106,9 @@ int ui::RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& s
     const auto& commandLine = std::get<ui::CommandLine>(parsed);
     switch (commandLine.action) {
     case ui::CommandLine::Action::Help:
-        std::cout << ui::Usage(argc > 0 ? argv[0] : "quorvel");
+        // Named as the user typed it, less the directory.
+        std::cout << ui::Usage(argc > 0 ? std::filesystem::path(argv[0]).filename().string()
+                                        : "quorvel");
         return 0;
     case ui::CommandLine::Action::Version:
         std::cout << "Quorvel " QUORVEL_VERSION "\n";
