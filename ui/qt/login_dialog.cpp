@@ -2,6 +2,7 @@
 
 #include "app/login_dialog.h"
 #include "ui/qt/text.h"
+#include "ui/qt/title_buttons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ void Tfrm_InputUser::Present(const app::LoginView& view) {
     c.cb_SaveName->setChecked(view.saveName);
     c.edt_UserPW->setText(ui::Text(view.userPW));
     c.cb_SavePW->setChecked(view.savePW);
+    ui::DropMinimiseAndMaximise(this);
     show();
     raise();
     activateWindow();
