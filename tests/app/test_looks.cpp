@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,17 +101,18 @@ public:
         m_process.waitForFinished();
     }
 
-    // Its main window's id, once the window is shown.
+    // Its main window's id, once the window is shown; empty if it never is.
     QString MainWindow() {
         QString found;
-        for (int tries = 0; tries < 750 && found.isEmpty(); ++tries) {
-            found = Run(QStringLiteral("xdotool"),
-                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--name"), QStringLiteral("^Quorvel V\\.0\\.1\\.8$")});
-            if (found.isEmpty())
-                QTest::qWait(20);
-        }
-        return found.section(u'\n', 0, 0);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                found = Run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Quorvel V\\.0\\.1\\.8$")});
+                return !found.isEmpty();
+            },
+            15000);
+        return shown ? found.section(u'\n', 0, 0) : QString();
     }
 
 private:
