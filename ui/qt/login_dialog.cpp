@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <initializer_list>
 
 Tfrm_InputUser* frm_InputUser = nullptr;
 
@@ -43,8 +44,7 @@ void FitCaptions(const Tfrm_InputUser::Controls& c) {
     constexpr int kLabelGap = 8;  // between a label and its edit
     constexpr int kButtonGap = 7; // between the two buttons
     for (QWidget* caption :
-         {static_cast<QWidget*>(c.Label1), static_cast<QWidget*>(c.Label2),
-          static_cast<QWidget*>(c.cb_SaveName), static_cast<QWidget*>(c.cb_SavePW)})
+         std::initializer_list<QWidget*>{c.Label1, c.Label2, c.cb_SaveName, c.cb_SavePW})
         Widen(caption);
     const int left = std::max({c.edt_UserName->x(), c.Label1->x() + c.Label1->width() + kLabelGap,
                                c.Label2->x() + c.Label2->width() + kLabelGap});
