@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "ui/qt/wrappable_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -147,8 +149,9 @@ void AnswerMessageBox(const QString& button, QString* text) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box)
             return;
+        // As the user reads it: without the breaks a long word may be given.
         if (text)
-            *text = box->text();
+            *text = box->text().remove(ui::kInvisibleBreak);
         for (QAbstractButton* candidate : box->buttons())
             if (candidate->text() == button)
                 candidate->click();

@@ -50,12 +50,7 @@ private slots:
         m_home = std::make_unique<testing_support::TestHome>();
         m_xvfb = std::make_unique<testing_support::Xvfb>();
         m_root = QString::fromStdString(m_home->root());
-        const QString ready = m_root + QStringLiteral("/wm-ready");
-        m_windowManager.start(QStringLiteral("openbox"),
-                              {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                               QStringLiteral("touch ") + ready});
-        QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to minimise windows");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+        StartWindowManager();
         m_tray = std::make_unique<testing_support::TrayHost>();
     }
 
@@ -73,9 +68,14 @@ private slots:
     }
 
     void secondCopyEndsAndRestoresMinimisedFirstCopy() {
+        // Openbox does not minimise the window Quorvel types for it (no minimise box); a
+        // window it finds already shown when it starts keeps Qt's type, which it does.
+        m_windowManager.kill();
+        m_windowManager.waitForFinished();
         const QString program = Install(false);
         QProcess* first = Start(program);
         QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        StartWindowManager();
         const QString window = ShownWindows().front();
         Xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
         QTRY_COMPARE(ShownWindows().size(), 0);
@@ -164,6 +164,16 @@ private slots:
     }
 
 private:
+    void StartWindowManager() {
+        const QString ready = m_root + QStringLiteral("/wm-ready");
+        QFile::remove(ready);
+        m_windowManager.start(QStringLiteral("openbox"),
+                              {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                               QStringLiteral("touch ") + ready});
+        QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to minimise windows");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+    }
+
     // A copy of the program in a directory of its own, with its own settings file, so
     // its lock and socket names are those of this test alone.
     QString Install(bool hideOnStartup) {

@@ -1,31 +1,58 @@
 #include "ui/qt/dialogs.h"
 
+#include "ui/qt/wrappable_text.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace ui {
 
+namespace {
+
+// What a message box needs beside its text: the icon, the margins and the window frame.
+constexpr int kBesideText = 200;
+
+// Shows `text` in `box`, wrapped where a word would not fit on the screen: a box as wide
+// as its longest word would run off it.
+void SetMessage(QMessageBox& box, const QString& text) {
+    const qreal room = box.screen()->availableGeometry().width() - kBesideText;
+    box.setText(WrappableText(text, QFontMetricsF(box.font()), room));
+}
+
+} // namespace
+
 void ShowPlainMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), {}, QMessageBox::Ok);
+    SetMessage(box, text);
+    box.exec();
+}
+
+void ShowErrorBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), {}, QMessageBox::Ok);
+    SetMessage(box, text);
     box.exec();
 }
 
 void ShowWarningBox(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), {}, QMessageBox::NoButton);
+    SetMessage(box, text);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool ConfirmBox(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), {}, QMessageBox::NoButton);
+    SetMessage(box, text);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -8,10 +8,14 @@ class QWidget;
 namespace ui {
 
 // The modal boxes and prompts the program asks the user with. Each is centred on the
-// screen and keeps the event loop running while it waits.
+// screen and keeps the event loop running while it waits. A message box wraps a word
+// too wide for the screen (ui::WrappableText()), so its text() may hold invisible breaks.
 
 // Captioned with the application title, no icon, one "OK" button.
 void ShowPlainMessage(const QString& text);
+
+// Captioned with the application title, error icon, one "OK" button.
+void ShowErrorBox(const QString& text);
 
 // Captioned "Warning", warning icon, one "OK" button.
 void ShowWarningBox(const QString& text);

@@ -1,16 +1,13 @@
 #include "ui/qt/error_handler.h"
 
 #include "app/face.h"
+#include "ui/qt/dialogs.h"
 #include "ui/qt/text.h"
-
-#include <QMessageBox>
 
 namespace ui {
 
 void ShowDefaultError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    ui::Text(app::DefaultErrorText(error.what())), QMessageBox::Ok);
-    box.exec();
+    ShowErrorBox(ui::Text(app::DefaultErrorText(error.what())));
 }
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)

@@ -2,6 +2,7 @@
 
 #include "app/login_dialog.h"
 #include "ui/qt/text.h"
+#include "ui/qt/title_buttons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <initializer_list>
+
 Tfrm_InputUser* frm_InputUser = nullptr;
 
 namespace {
@@ -21,6 +25,36 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
     return widget;
+}
+
+// Widens `widget` to what its caption needs at the font in use, keeping its left edge,
+// or its right edge when `keepRight`.
+void Widen(QWidget* widget, bool keepRight = false) {
+    const int right = widget->x() + widget->width();
+    widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
+    if (keepRight)
+        widget->move(right - widget->width(), widget->y());
+}
+
+// The design's widths were measured with a narrower font than Linux has: each caption
+// gets the room its text needs, and what stands beside it moves over only as far. The
+// labels keep their left edge; the edits and their check boxes start where the labels
+// leave room and keep their right edge; the buttons keep theirs.
+void FitCaptions(const Tfrm_InputUser::Controls& c) {
+    constexpr int kLabelGap = 8;  // between a label and its edit
+    constexpr int kButtonGap = 7; // between the two buttons
+    for (QWidget* caption :
+         std::initializer_list<QWidget*>{c.Label1, c.Label2, c.cb_SaveName, c.cb_SavePW})
+        Widen(caption);
+    const int left = std::max({c.edt_UserName->x(), c.Label1->x() + c.Label1->width() + kLabelGap,
+                               c.Label2->x() + c.Label2->width() + kLabelGap});
+    for (QLineEdit* edit : {c.edt_UserName, c.edt_UserPW})
+        edit->setGeometry(left, edit->y(), edit->x() + edit->width() - left, edit->height());
+    for (QCheckBox* save : {c.cb_SaveName, c.cb_SavePW})
+        save->move(left, save->y());
+    Widen(c.btn_Cancel, true);
+    c.btn_Open->move(c.btn_Cancel->x() - kButtonGap - c.btn_Open->width(), c.btn_Open->y());
+    Widen(c.btn_Open, true);
 }
 
 bool IsEnter(int key) {
@@ -59,6 +93,7 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
                        128, 75, 25);
     c.btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel",
                          256, 128, 75, 25);
+    FitCaptions(c);
     // Neither button is the dialog's default: Enter and Esc act only through the
     // handlers below, and Enter on a focused button clicks that button.
     for (QPushButton* button : {c.btn_Open, c.btn_Cancel}) {
@@ -89,6 +124,7 @@ void Tfrm_InputUser::Present(const app::LoginView& view) {
     c.cb_SaveName->setChecked(view.saveName);
     c.edt_UserPW->setText(ui::Text(view.userPW));
     c.cb_SavePW->setChecked(view.savePW);
+    ui::DropMinimiseAndMaximise(this);
     show();
     raise();
     activateWindow();

@@ -10,6 +10,7 @@
 #include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
+#include "ui/qt/title_buttons.h"
 #include "ui/qt/tray_activation.h"
 
 #include <QActionGroup>
@@ -253,6 +254,7 @@ void Tfrm_Main::BuildMenus() {
 }
 
 void Tfrm_Main::FormShow() {
+    ui::DropMinimiseAndMaximise(this);
     ui::HideTaskbarButton(this);
     // The tray icon brings the window to the front whenever it becomes visible.
     activateWindow();

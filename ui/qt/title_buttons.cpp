@@ -1,0 +1,68 @@
+#include "ui/qt/title_buttons.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <xcb/xcb.h>
+
+namespace ui {
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// The bytes of `window`'s property `name` of `type`; empty when it has none.
+std::string Property(xcb_connection_t* connection, xcb_window_t window, const char* name,
+                     xcb_atom_t type) {
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, Atom(connection, name), type, 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::string value;
+    if (reply && reply->type == type)
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     std::size_t(xcb_get_property_value_length(reply)));
+    free(reply);
+    return value;
+}
+
+// The name the running window manager gives itself (_NET_SUPPORTING_WM_CHECK).
+std::string WindowManagerName(xcb_connection_t* connection) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::string check =
+        Property(connection, root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return {};
+    xcb_window_t manager;
+    memcpy(&manager, check.data(), sizeof manager);
+    return Property(connection, manager, "_NET_WM_NAME", Atom(connection, "UTF8_STRING"));
+}
+
+} // namespace
+
+void DropMinimiseAndMaximise(QWidget* window) {
+    auto* app = qGuiApp;
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The offscreen platform offers the interface without a connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // Qt passes the type on to a window that exists only, and the window manager reads it
+    // when the window is mapped. Set either way, so a window shown again under another
+    // window manager follows it.
+    window->winId();
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar,
+                         WindowManagerName(connection) == "Openbox");
+}
+
+} // namespace ui
