@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 
@@ -233,6 +234,15 @@ private:
             QTest::qWait(50);
         if (!QFileInfo::exists(SocketPath()))
             qFatal("the first copy never listened");
+        // It listens before its start-up handler runs; an answer comes from its event loop,
+        // so once one arrives start-up (the hot key's registration included) is over.
+        QLocalSocket socket;
+        socket.connectToServer(SocketPath());
+        socket.write("activate\n");
+        while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime())))
+            ;
+        if (!socket.canReadLine())
+            qFatal("the first copy never answered");
         return copy;
     }
 
