@@ -7,7 +7,7 @@
 
 namespace app {
 
-LoginDialog::LoginDialog(MainWindow& mainWindow, Face&)
+LoginDialog::LoginDialog(MainWindow& mainWindow)
     : m_mainWindow(mainWindow) {}
 
 LoginView LoginDialog::FormShow() {

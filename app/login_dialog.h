@@ -11,7 +11,7 @@ class MainWindow;
 // what was typed. PuTTY starts only when the dialog closes through "&OPEN".
 class LoginDialog {
 public:
-    LoginDialog(MainWindow& mainWindow, Face& face);
+    explicit LoginDialog(MainWindow& mainWindow);
 
     // The dialog was closed through its open button.
     bool LoginConfirmed = false;

@@ -53,7 +53,7 @@ std::string DefaultErrorText(const std::string& message) {
 MainWindow::MainWindow(Face& face, Launcher launcher)
     : m_face(face)
     , m_launch(launcher ? std::move(launcher) : Launcher(platform::StartProcess))
-    , m_loginDialog(*this, face) {}
+    , m_loginDialog(*this) {}
 
 void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
     try {

@@ -7,6 +7,7 @@
 #include "support/session_bus.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
+#include "support/x_windows.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -21,23 +22,10 @@
 #include <cstdlib>
 #include <memory>
 
+using testing_support::ShownMainWindows;
+using testing_support::Xdotool;
+
 namespace {
-
-const QString kWindowTitle = QStringLiteral("^Quorvel V\\.0\\.1\\.8$");
-
-QStringList Xdotool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(10000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// The program's main windows that are mapped.
-int ShownWindows() {
-    return int(Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), kWindowTitle})
-                   .size());
-}
 
 // Whether a window of `pid` sits in the tray strip along the top right: its tray icon.
 bool IconInTray(qint64 pid) {
@@ -102,13 +90,13 @@ private slots:
                      {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Title")});
         QCOMPARE(title.arguments().value(0).value<QDBusVariant>().variant().toString(),
                  QStringLiteral("Quorvel"));
-        QCOMPARE(ShownWindows(), 0);
+        QCOMPARE(ShownMainWindows().size(), 0);
 
         // A panel's click on the item.
         const QDBusMessage click = ItemCall(item, QStringLiteral("org.kde.StatusNotifierItem"),
                                             QStringLiteral("Activate"), {0, 0});
         QCOMPARE(click.type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
     }
 
     void portalShortcutShowsHiddenWindowWhenSuperQIsTaken() {
@@ -121,24 +109,24 @@ private slots:
         QCOMPARE(bind.mid(1), (QStringList{QStringLiteral("show"), QStringLiteral("LOGO+q"),
                                            QStringLiteral("Show Quorvel")}));
         QCOMPARE(m_services->Calls(QStringLiteral("session")), QStringList{bind.front()});
-        QCOMPARE(ShownWindows(), 0);
+        QCOMPARE(ShownMainWindows().size(), 0);
 
         QDBusMessage press = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
             QStringLiteral("org.quorvel.test.Control"), QStringLiteral("Activate"));
         press.setArguments({QStringLiteral("show")});
         QCOMPARE(m_test.call(press).type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
     }
 
     void noTrayShowsWindowAndLaterTrayTakesIcon() {
         Start();
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
         QVERIFY(!IconInTray(m_program->processId()));
 
         testing_support::TrayHost tray;
         QTRY_VERIFY_WITH_TIMEOUT(IconInTray(m_program->processId()), 10000);
-        QCOMPARE(ShownWindows(), 1);
+        QCOMPARE(ShownMainWindows().size(), 1);
     }
 
 private:

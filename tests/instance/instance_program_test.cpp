@@ -5,6 +5,7 @@
 #include "other_x_client.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
+#include "support/x_windows.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -18,26 +19,13 @@
 #include <memory>
 #include <vector>
 
+using testing_support::ShownMainWindows;
+using testing_support::Xdotool;
+
 namespace {
 
-const QString kWindowTitle = QStringLiteral("^Quorvel V\\.0\\.1\\.8$");
-
-QString Xdotool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(10000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-// The program's main windows that are mapped (neither hidden nor minimised).
-QStringList ShownWindows() {
-    const QString found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--name"), kWindowTitle});
-    return found.isEmpty() ? QStringList() : found.split(u'\n');
-}
-
 QString ActiveWindow() {
-    return Xdotool({QStringLiteral("getactivewindow")});
+    return Xdotool({QStringLiteral("getactivewindow")}).value(0);
 }
 
 } // namespace
@@ -74,11 +62,11 @@ private slots:
         m_windowManager.waitForFinished();
         const QString program = Install(false);
         QProcess* first = Start(program);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
         StartWindowManager();
-        const QString window = ShownWindows().front();
+        const QString window = ShownMainWindows().front();
         Xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
-        QTRY_COMPARE(ShownWindows().size(), 0);
+        QTRY_COMPARE(ShownMainWindows().size(), 0);
 
         // A message box would keep the second copy waiting for an answer.
         QProcess* second = Start(program);
@@ -86,18 +74,18 @@ private slots:
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(), QStringList{window}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows(), QStringList{window}, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ActiveWindow(), window, 10000);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
     void shownWindowHasNoTaskbarEntryAndNoTitleBarButtons() {
         Start(Install(false));
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), ShownWindows().front(), QStringLiteral("_NET_WM_STATE"),
-                     QStringLiteral("_MOTIF_WM_HINTS")});
+                    {QStringLiteral("-id"), ShownMainWindows().front(),
+                     QStringLiteral("_NET_WM_STATE"), QStringLiteral("_MOTIF_WM_HINTS")});
         QVERIFY(xprop.waitForFinished(10000));
         const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
         QVERIFY2(properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
@@ -118,11 +106,11 @@ private slots:
         // Nothing reports that the first copy has answered: give it time to, then
         // check that it stayed in the tray.
         QTest::qWait(1500);
-        QCOMPARE(ShownWindows().size(), 0);
+        QCOMPARE(ShownMainWindows().size(), 0);
         QCOMPARE(first->state(), QProcess::Running);
 
         Xdotool({QStringLiteral("key"), QStringLiteral("super+q")});
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
     }
 
     void copiesStartedTogetherLeaveOneRunning() {
@@ -144,12 +132,12 @@ private slots:
     void normalEndFreesTheKeyAndTheNextCopyRuns() {
         const QString program = Install(false);
         QProcess* first = Start(program);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
         QVERIFY(!testing_support::OtherXClient().GrabSuperQ());
 
         // Closed as the user closes it: the window manager's Alt+F4.
-        Xdotool(
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), ShownWindows().front()});
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                 ShownMainWindows().front()});
         Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
         QVERIFY(first->waitForFinished(15000));
         QCOMPARE(first->exitCode(), 0);
@@ -159,7 +147,7 @@ private slots:
         }
 
         QProcess* next = Start(program);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
         QCOMPARE(next->state(), QProcess::Running);
     }
 

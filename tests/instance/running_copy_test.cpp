@@ -6,6 +6,7 @@
 #include "platform/protect.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
+#include "support/x_windows.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -20,19 +21,9 @@
 #include <memory>
 #include <vector>
 
+using testing_support::ShownMainWindows;
+
 namespace {
-
-const QString kWindowTitle = QStringLiteral("^Quorvel V\\.0\\.1\\.8$");
-
-QStringList ShownWindows() {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--name"), kWindowTitle});
-    xdotool.waitForFinished(10000);
-    const QString found = QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-    return found.isEmpty() ? QStringList() : found.split(u'\n');
-}
 
 struct Finished {
     int exitCode = -1;
@@ -118,7 +109,7 @@ private slots:
         const Finished done = Run(program, {QStringLiteral("--show")});
         QCOMPARE(done.exitCode, 0);
         QCOMPARE(done.err, QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
@@ -134,7 +125,7 @@ private slots:
                  qPrintable(record));
         QCOMPARE(first->state(), QProcess::Running);
         // The window stays where it was.
-        QCOMPARE(ShownWindows().size(), 0);
+        QCOMPARE(ShownMainWindows().size(), 0);
     }
 
     void refusalReachesTheCaller() {
@@ -151,7 +142,7 @@ private slots:
     void aloneTheCopyDoesItItself() {
         const QString program = Install();
         QProcess* shown = Start(program, {QStringLiteral("--show")});
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows().size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
         shown->kill();
         shown->waitForFinished();
 

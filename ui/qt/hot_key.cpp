@@ -1,5 +1,7 @@
 #include "ui/qt/hot_key.h"
 
+#include "ui/qt/x11.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -41,12 +43,6 @@ struct Registration {
     // remembers the one it was made with.
     std::uint16_t numLock;
 };
-
-xcb_connection_t* X11Connection() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 std::vector<xcb_keycode_t> KeycodesOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(connection);

@@ -1,8 +1,8 @@
 #include "ui/qt/title_buttons.h"
 
-#include <QGuiApplication>
+#include "ui/qt/x11.h"
+
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,20 +13,11 @@ namespace ui {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
 // The bytes of `window`'s property `name` of `type`; empty when it has none.
 std::string Property(xcb_connection_t* connection, xcb_window_t window, const char* name,
                      xcb_atom_t type) {
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, window, Atom(connection, name), type, 0, 256);
+        xcb_get_property(connection, 0, window, InternAtom(connection, name), type, 0, 256);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
     std::string value;
     if (reply && reply->type == type)
@@ -45,16 +36,13 @@ std::string WindowManagerName(xcb_connection_t* connection) {
         return {};
     xcb_window_t manager;
     memcpy(&manager, check.data(), sizeof manager);
-    return Property(connection, manager, "_NET_WM_NAME", Atom(connection, "UTF8_STRING"));
+    return Property(connection, manager, "_NET_WM_NAME", InternAtom(connection, "UTF8_STRING"));
 }
 
 } // namespace
 
 void DropMinimiseAndMaximise(QWidget* window) {
-    auto* app = qGuiApp;
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // The offscreen platform offers the interface without a connection.
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
     // Qt passes the type on to a window that exists only, and the window manager reads it
