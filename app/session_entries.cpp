@@ -39,6 +39,12 @@ std::vector<std::string> SortKeys(const std::vector<std::string>& names) {
     return keys;
 }
 
+// A display name ends at its first NUL byte, which a key name such as "ab%zz" yields.
+std::string DisplayName(const std::string& keyName) {
+    const std::string decoded = UrlDecode(keyName);
+    return decoded.substr(0, std::strlen(decoded.c_str()));
+}
+
 } // namespace
 
 void SortKeyNames(std::vector<std::string>& keyNames) {
@@ -61,11 +67,16 @@ std::optional<std::vector<SessionEntry>> LoadSessionEntries() {
     SortKeyNames(*keyNames);
     std::vector<SessionEntry> entries;
     entries.reserve(keyNames->size());
-    for (const std::string& keyName : *keyNames) {
-        const std::string decoded = UrlDecode(keyName);
-        entries.push_back({decoded.substr(0, std::strlen(decoded.c_str()))});
-    }
+    for (const std::string& keyName : *keyNames)
+        entries.push_back({DisplayName(keyName)});
     return entries;
+}
+
+bool IsListedSession(const std::string& displayName) {
+    const auto keyNames = ReadSessionKeyNames();
+    return keyNames && std::any_of(keyNames->begin(), keyNames->end(), [&](const auto& keyName) {
+               return DisplayName(keyName) == displayName;
+           });
 }
 
 } // namespace app

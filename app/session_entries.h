@@ -18,6 +18,10 @@ struct SessionEntry {
 // sessions key cannot be opened or created.
 std::optional<std::vector<SessionEntry>> LoadSessionEntries();
 
+// Whether the list would show an entry of that name, read afresh (unsorted: only the
+// names matter).
+bool IsListedSession(const std::string& displayName);
+
 // The ordering above, on key names; exposed for the tests.
 void SortKeyNames(std::vector<std::string>& keyNames);
 

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <algorithm>
 
 namespace ui {
 
@@ -78,13 +77,6 @@ void InstanceHost::AskPriorInstance(const std::string& meetingPlace) {
         m_refused("the running copy refused: " + refusal);
 }
 
-bool IsSavedSession(const std::string& displayName) {
-    const auto entries = app::LoadSessionEntries();
-    return entries && std::any_of(entries->begin(), entries->end(), [&](const auto& entry) {
-               return entry.displayName == displayName;
-           });
-}
-
 TOneInstance* NewOneInstance(Tfrm_Main* window) {
     const auto handler = [window](const instance::PriorRequest& request) -> std::string {
         switch (request.kind) {
@@ -95,7 +87,7 @@ TOneInstance* NewOneInstance(Tfrm_Main* window) {
             window->ShowMainWindow();
             break;
         case instance::PriorRequest::Kind::Open:
-            if (!IsSavedSession(request.name))
+            if (!app::IsListedSession(request.name))
                 return "no saved session is named \"" + request.name + "\"";
             // The answer goes first: a login dialog could keep the asking copy waiting.
             QTimer::singleShot(0, window,

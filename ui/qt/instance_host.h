@@ -56,9 +56,6 @@ private:
     TComponentOwner m_owner;
 };
 
-// Whether `displayName` is in the list of saved sessions.
-bool IsSavedSession(const std::string& displayName);
-
 // Places a single-instance guard on the main window, answering later copies' requests
 // on it: "activate" brings it forward, "show" shows it as the tray's double-click
 // does, "open" opens a listed session as a double-click on it does.

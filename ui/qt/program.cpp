@@ -74,7 +74,7 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
         if (first && commandLine.show)
             mainWindow.ShowMainWindow();
         if (first && commandLine.open) {
-            if (ui::IsSavedSession(*commandLine.open))
+            if (app::IsListedSession(*commandLine.open))
                 QTimer::singleShot(0, &mainWindow,
                                    [&] { mainWindow.OpenSession(*commandLine.open); });
             else
