@@ -35,7 +35,8 @@ test: deps fuzz-build
 	cd $(FUZZ_BUILD) && ctest --output-on-failure --timeout 300
 	$(MAKE) test-windows
 
-# The Qt-free layer cross-compiled for Windows and tested under Wine, where both are here.
+# The Qt-free layer and quorvel.exe cross-compiled for Windows, and the tests run under
+# Wine, where both are here.
 test-windows:
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
 	    cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
