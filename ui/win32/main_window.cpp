@@ -69,12 +69,15 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
         throw std::runtime_error("cannot create the application window (is DISPLAY set?)");
     SetWindowLongPtrA(m_application, GWLP_USERDATA, LONG_PTR(this));
 
-    // Sizeable, with a caption but no buttons on it; a tool window owned by the hidden
+    // Sizeable, with a caption but no buttons on it (without WS_SYSMENU the minimise box
+    // draws nothing; it lets a window manager under Wine minimise the window in a way the
+    // program sees, so that a later copy can restore it). A tool window owned by the hidden
     // application window has no taskbar button.
     const auto& g = kDesignGeometry;
-    m_window = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Quorvel",
-                               WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN, g.left, g.top, g.width,
-                               g.height, m_application, nullptr, instance, nullptr);
+    m_window =
+        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Quorvel",
+                        WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, g.left,
+                        g.top, g.width, g.height, m_application, nullptr, instance, nullptr);
     if (!m_window)
         throw std::runtime_error("cannot create the main window (is DISPLAY set?)");
     SetWindowLongPtrA(m_window, GWLP_USERDATA, LONG_PTR(this));
