@@ -1,5 +1,6 @@
 #include "ui/win32/main_window.h"
 
+#include "ui/win32/completion.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/error_handler.h"
 #include "ui/win32/hot_key.h"
@@ -407,26 +408,18 @@ void Tfrm_Main::lbx_SessionsMouseDown(LPARAM point) {
                               {cursor.x + kMenuOffset, cursor.y + kMenuOffset}));
 }
 
-// Completion: when a history entry begins with the text before the selection and the
-// typed character (letter case ignored; the first such entry), the box shows that text
-// followed by the rest of the entry, with the rest selected, and the character is used
-// up. It only changes the text.
 bool Tfrm_Main::FastOpenComplete(char typed) {
     DWORD start = 0;
     DWORD end = 0;
     SendMessageA(m_fastOpenEdit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-    const std::string text = ui::WindowText(m_fastOpenEdit);
-    const std::string candidate =
-        (start == end ? text : text.substr(0, std::min<std::size_t>(start, text.size()))) + typed;
-    const auto index =
-        SendMessageA(cb_FastOpen, CB_FINDSTRING, WPARAM(-1), LPARAM(candidate.c_str()));
-    if (index == CB_ERR)
+    const auto completion =
+        ui::Complete(m_history, ui::WindowText(m_fastOpenEdit), start, end, typed);
+    if (!completion)
         return false;
-    const std::string entry = ui::ComboBoxItemText(cb_FastOpen, int(index));
-    SendMessageA(cb_FastOpen, CB_SETCURSEL, WPARAM(index), 0);
-    const std::string shown = candidate + entry.substr(std::min(candidate.size(), entry.size()));
-    SetWindowTextA(m_fastOpenEdit, shown.c_str());
-    SendMessageA(m_fastOpenEdit, EM_SETSEL, candidate.size(), -1);
+    // The entry becomes the box's current one, for the arrow keys to step on from.
+    SendMessageA(cb_FastOpen, CB_SETCURSEL, completion->entry, 0);
+    SetWindowTextA(m_fastOpenEdit, completion->text.c_str());
+    SendMessageA(m_fastOpenEdit, EM_SETSEL, completion->selectFrom, -1);
     return true;
 }
 
@@ -569,6 +562,7 @@ void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
 
 void Tfrm_Main::AddToHistory(const std::string& address) {
     SendMessageA(cb_FastOpen, CB_ADDSTRING, 0, LPARAM(address.c_str()));
+    m_history.push_back(address);
 }
 
 void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {

@@ -89,6 +89,8 @@ private:
     void MenuCommand(UINT id);
     void Close();
     void TrayMenu(POINT at);
+    // Completes a character typed into the quick-connect box (ui::Complete()); returns
+    // whether the character was used up. It only changes the text.
     bool FastOpenComplete(char typed);
     void lbx_SessionsMouseDown(LPARAM point);
 
@@ -116,6 +118,8 @@ private:
     std::unique_ptr<TComponentOwner> m_components;
     // The names behind the "&Sessions" items, in their order.
     std::vector<std::string> m_sessionNames;
+    // The quick-connect box's list, in its order.
+    std::vector<std::string> m_history;
 
     // A pick from the quick-connect box's open list is what may start PuTTY; arrow keys
     // and completion only change the text.
