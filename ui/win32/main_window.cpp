@@ -157,7 +157,7 @@ void Tfrm_Main::Start(const std::vector<std::string>& arguments) {
 
 void Tfrm_Main::Finish() {
     m_quietHide = m_quietHide || GivesWay();
-    ui::Guarded([&] { ::ShowWindow(m_window, SW_HIDE); });
+    ::ShowWindow(m_window, SW_HIDE);
     TrayIcon.reset();
     m_components.reset();
 }
