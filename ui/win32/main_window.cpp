@@ -18,6 +18,8 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 // Posted when the quick-connect box's list closes: handled after the notifications that
 // report a pick, whichever order the system sends them in.
 constexpr UINT kListClosedMessage = WM_APP + 2;
+// Carries a task handed over by RunOnUiThread().
+constexpr UINT kRunTaskMessage = WM_APP + 3;
 
 // The design's geometry and layout, in pixels.
 constexpr app::WindowGeometry kDesignGeometry{162, 270, 192, 107};
@@ -25,7 +27,25 @@ constexpr int kBevel = 2;           // pnl_main's lowered bevels
 constexpr int kFastOpenHeight = 26; // pnl_FastOpen
 constexpr int kDropDownHeight = 200;
 constexpr int kListItemHeight = 13;
+constexpr int kFilterLineHeight = 14;
 constexpr int kMenuOffset = 5; // the context menu opens this far right of and below the mouse
+
+// The modifiers held, numbered as for hot keys.
+unsigned HeldModifiers() {
+    unsigned modifiers = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        modifiers |= app::kModShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        modifiers |= app::kModControl;
+    if (GetKeyState(VK_MENU) < 0)
+        modifiers |= app::kModAlt;
+    return modifiers;
+}
+
+// Whether `control` is shown in its window, whether or not the window itself is.
+bool Shown(HWND control) {
+    return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 Tfrm_Main* Self(HWND window) {
     return reinterpret_cast<Tfrm_Main*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -82,6 +102,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     if (!m_window)
         throw std::runtime_error("cannot create the main window (is DISPLAY set?)");
     SetWindowLongPtrA(m_window, GWLP_USERDATA, LONG_PTR(this));
+    m_tasks = std::make_unique<ui::PostedTasks>(m_window, kRunTaskMessage);
 
     const auto guiFont = WPARAM(GetStockObject(DEFAULT_GUI_FONT));
     sbtn_mini = CreateControl("BUTTON", "_", BS_PUSHBUTTON, 0, IDC_SBTN_MINI);
@@ -91,6 +112,9 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     lbx_Sessions = CreateControl(
         "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
         WS_EX_CLIENTEDGE, IDC_LBX_SESSIONS);
+    // "&" in a filter is a character typed, not a mnemonic.
+    lbl_Filter = CreateControl("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, IDC_LBL_FILTER);
+    ::ShowWindow(lbl_Filter, SW_HIDE);
     SendMessageA(sbtn_mini, WM_SETFONT, guiFont, FALSE);
     SendMessageA(cb_FastOpen, WM_SETFONT, guiFont, FALSE);
     m_listFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -98,6 +122,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
                              DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
     SendMessageA(lbx_Sessions, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
     SendMessageA(lbx_Sessions, LB_SETITEMHEIGHT, 0, kListItemHeight);
+    SendMessageA(lbl_Filter, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
     SetWindowTextA(cb_FastOpen, "Input HostName or IP");
 
     COMBOBOXINFO combo{};
@@ -118,6 +143,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
 }
 
 Tfrm_Main::~Tfrm_Main() {
+    m_tasks->Close();
     m_loginDialog.reset();
     TrayIcon.reset();
     m_components.reset();
@@ -177,8 +203,6 @@ bool Tfrm_Main::PreTranslate(MSG& message) {
             // Two controls take the focus: Tab goes to the other one.
             SetFocus(GetFocus() == lbx_Sessions ? cb_FastOpen : lbx_Sessions);
             used = true;
-        } else if (key == VK_RETURN && message.hwnd == lbx_Sessions) {
-            m_core.lbx_SessionsKeyPress(app::kKeyEnter);
         }
     });
     return used;
@@ -220,6 +244,9 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kListClosedMessage:
         m_pickingFromList = false;
+        return 0;
+    case kRunTaskMessage:
+        m_tasks->Run(lParam);
         return 0;
     case WM_HOTKEY:
         m_core.WMHotKey(std::uint32_t(wParam));
@@ -281,8 +308,12 @@ void Tfrm_Main::Layout() {
     MoveWindow(sbtn_mini, kBevel + 2, kBevel + 3, 15, 20, TRUE);
     MoveWindow(cb_FastOpen, kBevel + 18, kBevel + 3, std::max(width - 19, 0), kDropDownHeight,
                TRUE);
-    MoveWindow(lbx_Sessions, kBevel, kBevel + kFastOpenHeight, std::max(width, 0),
-               std::max(height - kFastOpenHeight, 0), TRUE);
+    const int filterHeight = Shown(lbl_Filter) ? kFilterLineHeight : 0;
+    const int listHeight = std::max(height - kFastOpenHeight - filterHeight, 0);
+    MoveWindow(lbx_Sessions, kBevel, kBevel + kFastOpenHeight, std::max(width, 0), listHeight,
+               TRUE);
+    MoveWindow(lbl_Filter, kBevel + 2, kBevel + kFastOpenHeight + listHeight,
+               std::max(width - 4, 0), filterHeight, TRUE);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -384,8 +415,8 @@ void Tfrm_Main::MenuCommand(UINT id) {
         m_core.pm_ProtocolClick(*protocol);
     } else if (const auto index = ui::Menus::SessionIndexOf(id)) {
         // The name is copied: opening it may refresh the list.
-        if (*index < m_sessionNames.size())
-            m_core.SessionMenuItemClick(std::string(m_sessionNames[*index]));
+        if (m_entries && *index < m_entries->size())
+            m_core.SessionMenuItemClick(std::string((*m_entries)[*index].displayName));
     }
 }
 
@@ -404,8 +435,51 @@ void Tfrm_Main::lbx_SessionsMouseDown(LPARAM point) {
         return;
     POINT cursor{};
     GetCursorPos(&cursor);
-    MenuCommand(ui::PopUpMenu(m_menus.SelectSession(), m_window,
-                              {cursor.x + kMenuOffset, cursor.y + kMenuOffset}));
+    PopUpSessionMenu(cursor);
+}
+
+bool Tfrm_Main::lbx_SessionsKey(UINT message, WPARAM key) {
+    if (message == WM_CHAR) {
+        // Every character is used up, or the list would jump to a name starting with it.
+        if (key >= ' ' && key != 0x7F)
+            m_core.lbx_SessionsTyped(std::string(1, char(key)));
+        return true;
+    }
+    // With Alt held only F10 comes as a system key; the rest belong to the system.
+    if (message == WM_SYSKEYDOWN && key != VK_F10)
+        return false;
+    switch (key) {
+    case VK_RETURN:
+    case VK_BACK:
+        m_core.lbx_SessionsKeyPress(key == VK_RETURN ? app::kKeyEnter : app::kKeyBackspace);
+        return true;
+    case VK_DELETE:
+    case VK_F2:
+    case VK_APPS:
+    case VK_F10: {
+        const unsigned modifiers = HeldModifiers();
+        if (m_core.lbx_SessionsKeyDown(int(key), modifiers)) {
+            // At the selected entry, which selecting scrolled into view.
+            const auto row = SendMessageA(lbx_Sessions, LB_GETCURSEL, 0, 0);
+            RECT entry{};
+            POINT at{};
+            if (row != LB_ERR &&
+                SendMessageA(lbx_Sessions, LB_GETITEMRECT, WPARAM(row), LPARAM(&entry)) != LB_ERR)
+                at = {entry.left, entry.bottom};
+            ClientToScreen(lbx_Sessions, &at);
+            PopUpSessionMenu(at);
+        }
+        // F10 alone is left to the system, which uses it to enter menu mode.
+        return key != VK_F10 || (modifiers & app::kModShift);
+    }
+    default:
+        return false;
+    }
+}
+
+void Tfrm_Main::PopUpSessionMenu(POINT at) {
+    MenuCommand(
+        ui::PopUpMenu(m_menus.SelectSession(), m_window, {at.x + kMenuOffset, at.y + kMenuOffset}));
 }
 
 bool Tfrm_Main::FastOpenComplete(char typed) {
@@ -449,9 +523,22 @@ LRESULT Tfrm_Main::HandleControl(HWND control, UINT message, WPARAM wParam, LPAR
         return CallWindowProcA(m_buttonProc, control, message, wParam, lParam);
     }
     if (control == lbx_Sessions) {
-        if (message == WM_RBUTTONDOWN) {
+        switch (message) {
+        case WM_RBUTTONDOWN:
             lbx_SessionsMouseDown(lParam);
             return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_CHAR:
+            if (lbx_SessionsKey(message, wParam))
+                return 0;
+            break;
+        case WM_CONTEXTMENU:
+            // From the keyboard it comes at (-1, -1) after the menu key or Shift+F10,
+            // whose menu the key itself opened.
+            if (lParam == -1)
+                return 0;
+            break;
         }
         return CallWindowProcA(m_listProc, control, message, wParam, lParam);
     }
@@ -547,17 +634,42 @@ void Tfrm_Main::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol pr
 }
 
 void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
+    m_entries = &entries;
+    FillList(nullptr);
+    m_menus.ShowSessions(entries);
+}
+
+void Tfrm_Main::ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
+                           std::optional<std::size_t> selected) {
+    // Back to every entry only when the list shows fewer.
+    if (!filter.empty() || m_listFiltered)
+        FillList(filter.empty() ? nullptr : &rows);
+    const std::string line = "Filter: " + filter;
+    SetWindowTextA(lbl_Filter, line.c_str());
+    if (filter.empty() == Shown(lbl_Filter)) {
+        ::ShowWindow(lbl_Filter, filter.empty() ? SW_HIDE : SW_SHOWNA);
+        Layout();
+    }
+    // Selecting also scrolls the entry into view.
+    SendMessageA(lbx_Sessions, LB_SETCURSEL, selected ? WPARAM(*selected) : WPARAM(-1), 0);
+}
+
+void Tfrm_Main::FillList(const std::vector<std::size_t>* rows) {
+    const std::vector<app::SessionEntry>& entries = *m_entries;
     SendMessageA(lbx_Sessions, WM_SETREDRAW, FALSE, 0);
     SendMessageA(lbx_Sessions, LB_RESETCONTENT, 0, 0);
-    SendMessageA(lbx_Sessions, LB_INITSTORAGE, entries.size(), 0);
-    for (const app::SessionEntry& entry : entries)
+    SendMessageA(lbx_Sessions, LB_INITSTORAGE, rows ? rows->size() : entries.size(), 0);
+    const auto add = [this](const app::SessionEntry& entry) {
         SendMessageA(lbx_Sessions, LB_ADDSTRING, 0, LPARAM(entry.displayName.c_str()));
+    };
+    if (rows)
+        for (const std::size_t row : *rows)
+            add(entries[row]);
+    else
+        std::for_each(entries.begin(), entries.end(), add);
     SendMessageA(lbx_Sessions, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(lbx_Sessions, nullptr, TRUE);
-    m_menus.ShowSessions(entries);
-    m_sessionNames.clear();
-    for (const app::SessionEntry& entry : entries)
-        m_sessionNames.push_back(entry.displayName);
+    m_listFiltered = rows != nullptr;
 }
 
 void Tfrm_Main::AddToHistory(const std::string& address) {
@@ -575,6 +687,10 @@ void Tfrm_Main::RaiseLoginDialog() {
 
 bool Tfrm_Main::LoginDialogVisible() const {
     return m_loginDialog && m_loginDialog->Visible();
+}
+
+void Tfrm_Main::RunOnUiThread(std::function<void()> task) {
+    m_tasks->Post(std::move(task));
 }
 
 bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) {

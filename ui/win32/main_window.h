@@ -5,6 +5,7 @@
 #include "instance/one_instance.h"
 #include "ui/win32/login_dialog.h"
 #include "ui/win32/menus.h"
+#include "ui/win32/posted_tasks.h"
 #include "ui/win32/prior_instance.h"
 #include "ui/win32/tray_icon.h"
 
@@ -66,10 +67,13 @@ public:
     void SetCaption(const std::string& caption) override;
     void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
+    void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
+                    std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
     void ShowLoginDialog(const app::LoginView& view) override;
     void RaiseLoginDialog() override;
     bool LoginDialogVisible() const override;
+    void RunOnUiThread(std::function<void()> task) override;
     bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) override;
     void UnregisterHotKey(std::uint32_t id) override;
 
@@ -93,6 +97,12 @@ private:
     // whether the character was used up. It only changes the text.
     bool FastOpenComplete(char typed);
     void lbx_SessionsMouseDown(LPARAM point);
+    // The list's own keys; returns whether the key was used up, so that the list does
+    // not act on it as well.
+    bool lbx_SessionsKey(UINT message, WPARAM key);
+    void PopUpSessionMenu(POINT at);
+    // Fills the list with `entries`, or with those at `rows` when given.
+    void FillList(const std::vector<std::size_t>* rows);
 
     HINSTANCE m_instance;
     HWND m_application = nullptr;
@@ -101,6 +111,8 @@ private:
     HWND cb_FastOpen = nullptr;
     HWND m_fastOpenEdit = nullptr;
     HWND lbx_Sessions = nullptr;
+    // The line under the list that shows the typed filter, visible only while there is one.
+    HWND lbl_Filter = nullptr;
     WNDPROC m_buttonProc = nullptr;
     WNDPROC m_editProc = nullptr;
     WNDPROC m_listProc = nullptr;
@@ -109,6 +121,9 @@ private:
     HICON m_smallIcon = nullptr;
     HWND m_lastFocus = nullptr;
 
+    // Declared before the behaviour so that it outlives it: the behaviour's host reader
+    // may still hand over its result while the behaviour goes away.
+    std::unique_ptr<ui::PostedTasks> m_tasks;
     app::MainWindow m_core;
     ui::Menus m_menus;
     std::unique_ptr<ui::TrayIcon> TrayIcon;
@@ -116,8 +131,10 @@ private:
     std::unique_ptr<ui::PriorInstance> m_priorInstance;
     // Keeps the single-instance guard (OneInstance) placed on the window.
     std::unique_ptr<TComponentOwner> m_components;
-    // The names behind the "&Sessions" items, in their order.
-    std::vector<std::string> m_sessionNames;
+    // The entries behind the list and the "&Sessions" items, as last shown.
+    const std::vector<app::SessionEntry>* m_entries = nullptr;
+    // The list shows only some entries (those the filter leaves).
+    bool m_listFiltered = false;
     // The quick-connect box's list, in its order.
     std::vector<std::string> m_history;
 

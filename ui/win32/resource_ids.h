@@ -9,6 +9,7 @@
 #define IDC_SBTN_MINI 101
 #define IDC_CB_FASTOPEN 102
 #define IDC_LBX_SESSIONS 103
+#define IDC_LBL_FILTER 104
 
 // The login dialog and its controls.
 #define IDD_LOGIN 200
