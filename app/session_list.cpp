@@ -53,7 +53,7 @@ void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
     // Nothing shown, nothing selected: no key may act on a session the list hides.
     SelectedSession = selected ? m_sessions[hits[*selected]].displayName : std::string();
     m_face.ShowFilter(query, hits, selected);
-    // Only once the list has its rows: starting the reader never holds up a keystroke.
+    // After the list has its rows: the keystroke's own work comes first.
     ReadHostsWhenNeeded();
 }
 
