@@ -42,7 +42,11 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
                const std::function<void(QWidget&)>& started) {
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setWindowIcon(AppIcon());
+    // Every window the program opens, the tray icon's and each menu's included, hands the
+    // X server this icon in all its sizes when it is created. 64 pixels is the most a
+    // window manager draws for these tool windows; the 128 pixel size alone would be two
+    // thirds of what is converted and sent each time.
+    QApplication::setWindowIcon(AppIcon(64));
     // The window hides rather than closes; only "&Close" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // Signals that end the session close the program as "&Close" does.
