@@ -2,8 +2,10 @@
 
 #include "app/session_entries.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +14,14 @@ namespace app {
 
 // Key codes the handlers look at, as the window system numbers them on Windows; each face
 // maps its own keys onto these.
+inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyDelete = 46;
+inline constexpr int kKeyApps = 93;
+inline constexpr int kKeyF2 = 113;
 inline constexpr int kKeyF5 = 116;
+inline constexpr int kKeyF10 = 121;
 
 // Hot-key modifiers, in the same numbering.
 inline constexpr unsigned kModAlt = 0x1;
@@ -91,8 +98,17 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     // Draws the check marks of "Auto-Login", "Hide on Startup" and "Default Protocol".
     virtual void ShowOptions(bool autoLogin, bool hideOnStartup, Protocol protocol) = 0;
-    // Fills the list (no entry selected) and the "&Sessions" submenu with `entries`.
+    // Fills the list (no entry selected) and the "&Sessions" submenu with `entries`, which
+    // stay alive and unchanged until the next call. The list shows every entry until
+    // ShowFilter() says otherwise.
     virtual void ShowSessions(const std::vector<SessionEntry>& entries) = 0;
+    // The typed filter at work: with `filter` empty the filter line under the list is
+    // hidden and the list shows every entry; otherwise the line shows `filter` and the list
+    // only the entries at `rows` (indices into the last ShowSessions() entries, in order).
+    // `selected` is the row to select and scroll to, counted in what the list now shows;
+    // nothing selects none. The list's rows, as the handlers receive them, are these.
+    virtual void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
+                            std::optional<std::size_t> selected) = 0;
     // Puts an address used in the quick-connect box at the end of its history.
     virtual void AddToHistory(const std::string& address) = 0;
 
@@ -102,6 +118,10 @@ public:
     // Brings the open login dialog to the front.
     virtual void RaiseLoginDialog() = 0;
     virtual bool LoginDialogVisible() const = 0;
+
+    // Runs `task` soon on the thread of the face's event loop; callable from any thread.
+    // A task still waiting when the face goes away is dropped.
+    virtual void RunOnUiThread(std::function<void()> task) = 0;
 
     // A system-wide hot key; false, with nothing reported, when it cannot be had.
     virtual bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) = 0;

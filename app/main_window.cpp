@@ -114,6 +114,9 @@ void MainWindow::FormHide() {
     settings.WriteInteger("LOCATION", "Height", geometry.height);
     settings.WriteInteger("LOCATION", "Left", geometry.left);
     settings.WriteInteger("LOCATION", "Top", geometry.top);
+    // A hidden window forgets what was typed into its list.
+    if (!Filter().empty())
+        ApplyFilter("", false);
 }
 
 void MainWindow::FormCloseQuery() {
@@ -192,38 +195,6 @@ void MainWindow::UnregisterShowHotKey() {
 void MainWindow::WMHotKey(std::uint32_t id) {
     if (id == HotKeyAtom)
         ShowMainWindow();
-}
-
-void MainWindow::RefreshSessions() {
-    // Sessions that cannot be read leave the list as it was.
-    if (auto entries = LoadSessionEntries())
-        m_sessions = std::move(*entries);
-    m_face.ShowSessions(m_sessions);
-}
-
-void MainWindow::pm_RefreshClick() {
-    RefreshSessions();
-}
-
-void MainWindow::lbx_SessionsClick(std::size_t index) {
-    if (index < m_sessions.size())
-        SelectedSession = m_sessions[index].displayName;
-}
-
-void MainWindow::lbx_SessionsKeyPress(int key) {
-    if (key == kKeyEnter)
-        lbx_SessionsDblClick();
-}
-
-bool MainWindow::lbx_SessionsMouseDown(std::optional<std::size_t> index) {
-    if (!index || *index >= m_sessions.size())
-        return false;
-    SelectedSession = m_sessions[*index].displayName;
-    return true;
-}
-
-void MainWindow::lbx_SessionsDblClick() {
-    pm_s_openClick();
 }
 
 void MainWindow::cb_FastOpenClick(const std::string& text) {

@@ -2,11 +2,14 @@
 
 #include "app/face.h"
 #include "app/login_dialog.h"
+#include "app/session_filter.h"
+#include "app/session_hosts.h"
 
 #include "platform/process.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,8 @@ public:
     Protocol DefaultProtocol() const { return m_protocol; }
     // The list's entries as of the last refresh that could read the sessions.
     const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
+    // What was typed into the list to filter it; empty when it shows every entry.
+    const std::string& Filter() const { return m_filter.Query(); }
 
     // Start-up, with the program's arguments after its name. Reads the settings, asks for
     // PuTTY when none is known, loads the sessions, registers the hot key.
@@ -70,11 +75,17 @@ public:
 
     void RefreshSessions();
     void pm_RefreshClick();
-    // The user selected the entry at `index` of the list.
+    // The list's handlers count rows in what the list shows, which a filter narrows.
+    // The user selected the entry at row `index` of the list.
     void lbx_SessionsClick(std::size_t index);
-    void lbx_SessionsKeyDown(int key);
+    // Delete, F2, the menu key and Shift+F10 (`modifiers` as for hot keys). Returns
+    // whether the face opens the session context menu at the selected entry.
+    bool lbx_SessionsKeyDown(int key, unsigned modifiers = 0);
+    // Enter and Backspace.
     void lbx_SessionsKeyPress(int key);
-    // A right-button press on the entry at `index`, or below the last one (nothing).
+    // Printable text typed into the list (bytes), which extends the filter.
+    void lbx_SessionsTyped(const std::string& text);
+    // A right-button press on the entry at row `index`, or below the last one (nothing).
     // Returns whether the face opens the session context menu.
     bool lbx_SessionsMouseDown(std::optional<std::size_t> index);
     void lbx_SessionsDblClick();
@@ -100,11 +111,22 @@ private:
     void UnregisterShowHotKey();
     void ShowOptions();
     void SayNameTaken(const std::string& name);
+    // The entry shown at `row` of the list, if any.
+    const SessionEntry* EntryAt(std::size_t row) const;
+    // Applies the filter to the list and selects the best match, or, with `keepSelection`,
+    // the selected session while it is still shown.
+    void ApplyFilter(const std::string& query, bool keepSelection);
+    void ReadHostsWhenNeeded();
+    void HostsRead(unsigned generation, const std::vector<std::string>& hosts);
 
     Face& m_face;
     Launcher m_launch;
     LoginDialog m_loginDialog;
     std::vector<SessionEntry> m_sessions;
+    SessionFilter m_filter;
+    // The hosts being read for the entries of generation m_entriesGeneration.
+    std::unique_ptr<HostReader> m_hostReader;
+    unsigned m_entriesGeneration = 0;
     bool m_autoLogin = false;
     bool m_hideOnStartup = false;
     Protocol m_protocol = Protocol::SSH;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes docs/screenshot.png: Quorvel's real main window and its tray menu with the
-# "Sessions" submenu open, on a virtual X server (Xvfb) with trayer as the tray. Quorvel
+# "Sessions" submenu open, and docs/filter.png: the window with a filter typed into its
+# list, on a virtual X server (Xvfb) with trayer as the tray. Quorvel
 # runs from a copy in a temporary directory with a private HOME and PUTTYDIR holding a
 # few sample sessions, so nothing of the user's own is shown or touched.
 # Usage: docs/make-screenshot.sh [build directory, default build]
@@ -8,6 +9,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 out=$here/screenshot.png
+filter_out=$here/filter.png
 for tool in Xvfb trayer xdotool import convert display; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (import, convert and display: apt-get install imagemagick)" >&2; exit 1; }
 done
@@ -30,6 +32,8 @@ for name in backup%20server build-farm db+cache mail.example.org Bob%27s%20box \
     router%20%28lab%29 staging-web web-01 web-02; do
     printf 'HostName=%s\n' "$name" >"$PUTTYDIR/sessions/$name"
 done
+# One the filter finds by its host alone.
+printf 'HostName=webmail.example.org\n' >"$PUTTYDIR/sessions/mail.example.org"
 cp "$build/bin/quorvel" "$work/app/quorvel"
 # Beside the tray, so that one picture holds both.
 cat >"$work/app/Quorvel.ini" <<INI
@@ -78,3 +82,14 @@ sleep 0.5
 import -window root "$work/root.png"
 convert "$work/root.png" -crop 600x300+680+0 +repage "$out"
 echo "wrote $out"
+
+# Out of the menus, into the list, and a filter typed there: "web" finds names and hosts.
+xdotool key Escape Escape
+sleep 0.3
+xdotool mousemove 740 120 click 1
+sleep 0.3
+xdotool type --delay 80 "web"
+sleep 0.5
+import -window root "$work/filter-root.png"
+convert "$work/filter-root.png" -crop 220x300+680+0 +repage "$filter_out"
+echo "wrote $filter_out"

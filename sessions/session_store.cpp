@@ -27,6 +27,14 @@ std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName) {
     return login;
 }
 
+std::optional<std::string> ReadSessionValue(const std::string& displayName,
+                                            const std::string& name) {
+    platform::Registry registry;
+    if (!registry.OpenKey(SessionKeyPath(displayName), false))
+        return std::nullopt;
+    return registry.ReadString(name);
+}
+
 bool WriteSessionValues(const std::string& displayName, const std::vector<SessionValue>& values) {
     platform::Registry registry;
     if (!registry.OpenKey(SessionKeyPath(displayName), false))

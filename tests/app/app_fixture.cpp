@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -69,9 +69,14 @@ QAction* AppFixture::Item(const char* name) const {
 
 QStringList AppFixture::ListEntries() const {
     QStringList entries;
-    for (int row = 0; row < mainWindow->controls().lbx_Sessions->count(); ++row)
-        entries << mainWindow->controls().lbx_Sessions->item(row)->text();
+    const QAbstractItemModel* rows = mainWindow->controls().lbx_Sessions->model();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        entries << rows->index(row, 0).data().toString();
     return entries;
+}
+
+QModelIndex AppFixture::ListRow(int row) const {
+    return mainWindow->controls().lbx_Sessions->model()->index(row, 0);
 }
 
 QList<QAction*> AppFixture::SubmenuItems() const {

@@ -8,6 +8,7 @@
 class QAction;
 
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,7 +42,9 @@ public:
     // The menu item of that object name.
     QAction* Item(const char* name) const;
 
+    // The list's rows as shown, and the index of one of them.
     QStringList ListEntries() const;
+    QModelIndex ListRow(int row) const;
     // The "&Sessions" submenu's items as the user finds them on opening the tray menu.
     QList<QAction*> SubmenuItems() const;
     QStringList SubmenuCaptions() const;

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -46,8 +46,7 @@ private slots:
         QCOMPARE(app.ListEntries(), expected);
         QCOMPARE(app.SubmenuCaptions(), expected);
         // Entries carry the name's own bytes, which every operation uses.
-        QCOMPARE(app.mainWindow->controls().lbx_Sessions->item(3)->data(Qt::UserRole).toByteArray(),
-                 QByteArray("caf\xc3\xa9"));
+        QCOMPARE(app.ListRow(3).data(Qt::UserRole).toByteArray(), QByteArray("caf\xc3\xa9"));
 
         app.mainWindow->core().RefreshSessions();
         QCOMPARE(app.ListEntries(), expected);
@@ -73,22 +72,22 @@ private slots:
     void selectionSurvivesRefreshAndRightClickBelowEntriesClearsIt() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kNamedSessions);
         app.Start();
-        QListWidget* list = app.mainWindow->controls().lbx_Sessions;
-        list->setCurrentRow(1);
+        QListView* list = app.mainWindow->controls().lbx_Sessions;
+        list->setCurrentIndex(app.ListRow(1));
         QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
         Press(list, Qt::Key_F5);
-        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
         QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
 
         app.mainWindow->resize(162, 400);
         app.mainWindow->show();
         QCoreApplication::processEvents();
         app.mainWindow->lbx_SessionsMouseDown(Qt::RightButton, QPoint(5, list->height() - 3));
-        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
         QVERIFY(!app.mainWindow->controls().pm_SelectSession->isVisible());
         QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
 
-        const QPoint onBob = list->visualItemRect(list->item(2)).center();
+        const QPoint onBob = list->visualRect(app.ListRow(2)).center();
         app.mainWindow->lbx_SessionsMouseDown(Qt::RightButton, onBob);
         QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Bob's box"));
         QVERIFY(app.mainWindow->controls().pm_SelectSession->isVisible());

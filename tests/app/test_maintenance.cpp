@@ -2,7 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <filesystem>
 #include <unistd.h>
@@ -27,7 +27,7 @@ private slots:
     void aNameThatIsNotUtf8KeepsItsBytesThroughThePrompts() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"lat%E9", kWeb}});
         app.Start();
-        app.mainWindow->controls().lbx_Sessions->setCurrentRow(0);
+        app.mainWindow->controls().lbx_Sessions->setCurrentIndex(app.ListRow(0));
         WhenModal([](QWidget* prompt) { qobject_cast<QDialog*>(prompt)->accept(); });
         app.mainWindow->core().pm_s_renameClick(); // "OK" on the name as shown
         AnswerPrompts({{"Input Session Name", std::nullopt}});

@@ -2,6 +2,8 @@
 
 #include "support/windows_command_line.h"
 
+#include <chrono>
+
 std::vector<std::string> RecordingFace::Calls(const std::string& prefix) const {
     std::vector<std::string> matching;
     for (const std::string& call : calls)
@@ -77,9 +79,28 @@ void RecordingFace::ShowOptions(bool autoLoginChecked, bool hideOnStartupChecked
 
 void RecordingFace::ShowSessions(const std::vector<app::SessionEntry>& entries) {
     calls.push_back("sessions");
+    m_entries = &entries;
     listed.clear();
     for (const app::SessionEntry& entry : entries)
         listed.push_back(entry.displayName);
+    shown = listed;
+    selected.reset();
+}
+
+void RecordingFace::ShowFilter(const std::string& text, const std::vector<std::size_t>& rows,
+                               std::optional<std::size_t> selectedRow) {
+    calls.push_back("filter:" + text);
+    filter = text;
+    if (text.empty()) {
+        shown = listed;
+    } else {
+        shown.clear();
+        for (std::size_t row : rows)
+            shown.push_back((*m_entries).at(row).displayName);
+    }
+    selected.reset();
+    if (selectedRow)
+        selected = shown.at(*selectedRow);
 }
 
 void RecordingFace::AddToHistory(const std::string& address) {
@@ -103,6 +124,28 @@ bool RecordingFace::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigne
 
 void RecordingFace::UnregisterHotKey(std::uint32_t id) {
     hotKeys.erase(id);
+}
+
+void RecordingFace::RunOnUiThread(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_tasksLock);
+        m_tasks.push_back(std::move(task));
+    }
+    m_taskPosted.notify_one();
+}
+
+bool RecordingFace::RunNextTask(double seconds) {
+    std::function<void()> task;
+    {
+        std::unique_lock lock(m_tasksLock);
+        if (!m_taskPosted.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [this] { return !m_tasks.empty(); }))
+            return false;
+        task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+    }
+    task();
+    return true;
 }
 
 bool RecordingLauncher::operator()(const platform::ProcessCommand& command) {

@@ -3,9 +3,11 @@
 #include "app/face.h"
 #include "platform/process.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ public:
     bool windowVisible = false;
     bool loginVisible = false;
     std::vector<std::string> listed;
+    // What the list shows under the typed filter, and the name of its selected row.
+    std::string filter;
+    std::vector<std::string> shown;
+    std::optional<std::string> selected;
     std::vector<std::string> history;
     std::map<std::uint32_t, std::string> hotKeys;
     bool autoLogin = false;
@@ -51,15 +57,28 @@ public:
     void SetCaption(const std::string& caption) override;
     void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
+    void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
+                    std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
     void ShowLoginDialog(const app::LoginView& view) override;
     void RaiseLoginDialog() override;
     bool LoginDialogVisible() const override { return loginVisible; }
     bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) override;
     void UnregisterHotKey(std::uint32_t id) override;
+    void RunOnUiThread(std::function<void()> task) override;
+
+    // Waits up to `seconds` for a task handed to RunOnUiThread() and runs it; whether there
+    // was one.
+    bool RunNextTask(double seconds = 10);
 
     // Hides the window as the face does, which runs the behaviour's hide handler.
     std::function<void()> onHide;
+
+private:
+    const std::vector<app::SessionEntry>* m_entries = nullptr;
+    std::mutex m_tasksLock;
+    std::condition_variable m_taskPosted;
+    std::deque<std::function<void()>> m_tasks;
 };
 
 // PuTTY's starts, as the behaviour asked for them: each start's arguments after the

@@ -397,6 +397,36 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
                                           geometry + "[S-OPTION]\nAutoLogin=1\nHideOnStartup=0\n");
 }
 
+// Typing into the list narrows it to the sessions holding every word; Enter opens the one
+// left, whichever entry the click into the list had selected.
+TEST_F(EndToEnd, TypingIntoTheListFiltersItAndEnterOpensTheMatch) {
+    const std::pair<const char*, const char*> sessions[] = {
+        {"alpha%20one", "HostName=a.example\nUserName=alice\nUserPW=pw-a\n"},
+        {"Bob%27s%20box", "HostName=b.example\nUserName=bob\nUserPW=pw-b\n"},
+        {"box-office", "HostName=o.example\nUserName=otto\nUserPW=pw-o\n"},
+        {"db+cache", "HostName=d.example\nUserName=dan\nUserPW=pw-d\n"},
+    };
+    for (const auto& [file, content] : sessions)
+        WriteFile(home.sessionsDir() + "/" + file, content);
+    WriteFile(settingsPath,
+              std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder + "\n[S-OPTION]\nAutoLogin=1\n");
+    StartQuorvel();
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleMainWindows()).empty(); }))
+        << "the main window did not come up";
+    const Geometry start = WindowGeometry(windows.front());
+    Do({"mousemove", std::to_string(start.x + 40), std::to_string(start.y + 40)});
+    Do({"click", "1"});
+    Do({"type", "--delay", "20", "BOX s"});
+    Do({"key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return Launches(record).size() == 1; }))
+        << "Enter on the filtered list did not start PuTTY";
+    const auto launch = Launches(record).front();
+    ASSERT_GE(launch.size(), 4u);
+    EXPECT_EQ(std::vector(launch.begin(), launch.begin() + 4),
+              (std::vector<std::string>{"arg:-load", "arg:Bob's box", "arg:-l", "arg:bob"}));
+}
+
 // Logging out without a session manager sends SIGTERM: an option changed through the tray
 // menu while the window stayed hidden is saved, and the meeting place is cleared.
 TEST_F(EndToEnd, HiddenInTheTrayAChangedOptionSurvivesTheEndOfTheSession) {

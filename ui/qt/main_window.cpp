@@ -7,6 +7,7 @@
 #include "ui/qt/instance_host.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/portal_shortcut.h"
+#include "ui/qt/session_list_model.h"
 #include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
@@ -20,20 +21,20 @@
 #include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 Tfrm_Main* frm_Main = nullptr;
 
 namespace {
-
-constexpr int kNameRole = Qt::UserRole;
 
 QAction* AddSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
@@ -62,16 +63,35 @@ QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption) {
 // The behaviour's key codes for the few keys it looks at; 0 for the rest.
 int KeyCode(int qtKey) {
     switch (qtKey) {
+    case Qt::Key_Backspace:
+        return app::kKeyBackspace;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return app::kKeyEnter;
     case Qt::Key_Escape:
         return app::kKeyEscape;
+    case Qt::Key_Delete:
+        return app::kKeyDelete;
+    case Qt::Key_Menu:
+        return app::kKeyApps;
+    case Qt::Key_F2:
+        return app::kKeyF2;
     case Qt::Key_F5:
         return app::kKeyF5;
+    case Qt::Key_F10:
+        return app::kKeyF10;
     default:
         return 0;
     }
+}
+
+// The text a key types into the filter: printable characters without a command modifier.
+QString TypedText(const QKeyEvent* key) {
+    const QString text = key->text();
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return {};
+    return text;
 }
 
 // An X11 grab made through Xwayland reaches only Xwayland's own windows.
@@ -132,6 +152,8 @@ void Tfrm_Main::BuildControls() {
     sbtn_mini->setObjectName(QStringLiteral("sbtn_mini"));
     sbtn_mini->setText(QStringLiteral("_"));
     sbtn_mini->setFocusPolicy(Qt::NoFocus);
+    // Esc does the same from the keyboard.
+    sbtn_mini->setAccessibleName(QStringLiteral("Hide to the tray"));
     sbtn_mini->setGeometry(2, 3, 15, 20);
     connect(sbtn_mini, &QToolButton::clicked, this, [this] { m_core.sbtn_miniClick(); });
 
@@ -139,6 +161,7 @@ void Tfrm_Main::BuildControls() {
     cb_FastOpen->setObjectName(QStringLiteral("cb_FastOpen"));
     cb_FastOpen->setEditable(true);
     cb_FastOpen->setInsertPolicy(QComboBox::NoInsert);
+    cb_FastOpen->setAccessibleName(QStringLiteral("Quick connect"));
     cb_FastOpen->setGeometry(18, 3, 127, 20);
     cb_FastOpen->setEditText(QStringLiteral("Input HostName or IP"));
     cb_FastOpen->lineEdit()->setCursorPosition(0); // show the text from its start
@@ -153,23 +176,36 @@ void Tfrm_Main::BuildControls() {
             m_core.cb_FastOpenClick(ui::Bytes(cb_FastOpen->itemData(index).toByteArray()));
     });
 
-    lbx_Sessions = new QListWidget(pnl_main);
+    lbx_Sessions = new QListView(pnl_main);
     lbx_Sessions->setObjectName(QStringLiteral("lbx_Sessions"));
+    lbx_Sessions->setAccessibleName(QStringLiteral("Saved sessions"));
+    m_sessionRows = new ui::SessionListModel(lbx_Sessions);
+    lbx_Sessions->setModel(m_sessionRows);
+    // Every row the same height lets the view skip measuring rows it does not show.
     lbx_Sessions->setUniformItemSizes(true);
     lbx_Sessions->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbx_Sessions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbx_Sessions->installEventFilter(this);
     lbx_Sessions->viewport()->installEventFilter(this);
-    connect(lbx_Sessions, &QListWidget::itemSelectionChanged, this, [this] {
-        const auto selected = lbx_Sessions->selectedItems();
+    connect(lbx_Sessions->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = lbx_Sessions->selectionModel()->selectedIndexes();
         if (!selected.isEmpty())
-            m_core.lbx_SessionsClick(std::size_t(lbx_Sessions->row(selected.constFirst())));
+            m_core.lbx_SessionsClick(std::size_t(selected.constFirst().row()));
     });
+
+    lbl_Filter = new QLabel(pnl_main);
+    lbl_Filter->setObjectName(QStringLiteral("lbl_Filter"));
+    lbl_Filter->setAccessibleName(QStringLiteral("Filter"));
+    lbl_Filter->setTextFormat(Qt::PlainText);
+    lbl_Filter->setContentsMargins(3, 0, 3, 1);
+    lbl_Filter->hide();
 
     auto* column = new QVBoxLayout(pnl_main);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(1);
     column->addWidget(pnl_FastOpen);
     column->addWidget(lbx_Sessions);
+    column->addWidget(lbl_Filter);
 }
 
 void Tfrm_Main::BuildMenus() {
@@ -250,9 +286,9 @@ void Tfrm_Main::BuildMenus() {
     ui::ConnectTrayActivation(TrayIcon, [this] { m_core.TrayIconDblClick(); });
     TrayIcon->show();
 
-    m_controls = {cb_FastOpen,         lbx_Sessions, pnl_FastOpen, PopupMenu,        pm_AutoLogin,
-                  pm_HideOnStartup,    pm_p_SSH,     pm_About,     pm_SelectSession, TrayIcon,
-                  m_sessionsMenu.get()};
+    m_controls = {cb_FastOpen,          lbx_Sessions, pnl_FastOpen, PopupMenu,        pm_AutoLogin,
+                  pm_HideOnStartup,     pm_p_SSH,     pm_About,     pm_SelectSession, TrayIcon,
+                  m_sessionsMenu.get(), lbl_Filter};
 }
 
 void Tfrm_Main::FormShow() {
@@ -269,11 +305,11 @@ void Tfrm_Main::pnl_FastOpenResize() {
 void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point) {
     if (button != Qt::RightButton)
         return;
-    QListWidgetItem* entry = lbx_Sessions->itemAt(point);
+    const QModelIndex entry = lbx_Sessions->indexAt(point);
     std::optional<std::size_t> index;
-    if (entry) {
-        lbx_Sessions->setCurrentItem(entry);
-        index = std::size_t(lbx_Sessions->row(entry));
+    if (entry.isValid()) {
+        lbx_Sessions->setCurrentIndex(entry);
+        index = std::size_t(entry.row());
     } else {
         lbx_Sessions->clearSelection();
     }
@@ -297,12 +333,8 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
             return FastOpenKeyPress(key);
         // Keys reach the focused control; a key it leaves unhandled travels on through
         // its parents, where it must not be handled a second time.
-        if (watched != lbx_Sessions)
-            break;
-        // The window sees every key before the list does; its F5 is the list's too.
-        m_core.FormKeyDown(KeyCode(key->key()));
-        if (KeyCode(key->key()) == app::kKeyEnter)
-            m_core.lbx_SessionsKeyPress(app::kKeyEnter);
+        if (watched == lbx_Sessions && SessionsKeyPress(key))
+            return true;
         break;
     }
     case QEvent::Wheel:
@@ -350,6 +382,47 @@ bool Tfrm_Main::FastOpenKeyPress(QKeyEvent* key) {
                                     : ui::Bytes(text));
     }
     return false;
+}
+
+// Returns whether the key was used up, so that the list does not act on it as well (a
+// letter would also move its selection to a name starting with it).
+bool Tfrm_Main::SessionsKeyPress(QKeyEvent* key) {
+    const int code = KeyCode(key->key());
+    // The window sees every key before the list does; its F5 is the list's too.
+    m_core.FormKeyDown(code);
+    switch (code) {
+    case app::kKeyEnter:
+        m_core.lbx_SessionsKeyPress(code);
+        return false;
+    case app::kKeyBackspace:
+        m_core.lbx_SessionsKeyPress(code);
+        return true;
+    case app::kKeyDelete:
+    case app::kKeyF2:
+    case app::kKeyApps:
+    case app::kKeyF10:
+        if (m_core.lbx_SessionsKeyDown(code,
+                                       key->modifiers() & Qt::ShiftModifier ? app::kModShift : 0))
+            PopUpSessionMenuAtSelection();
+        return true;
+    default:
+        break;
+    }
+    const QString typed = TypedText(key);
+    if (typed.isEmpty())
+        return false;
+    m_core.lbx_SessionsTyped(ui::Bytes(typed));
+    return true;
+}
+
+void Tfrm_Main::PopUpSessionMenuAtSelection() {
+    const QModelIndex current = lbx_Sessions->currentIndex();
+    QPoint at;
+    if (current.isValid()) {
+        lbx_Sessions->scrollTo(current);
+        at = lbx_Sessions->visualRect(current).bottomLeft();
+    }
+    pm_SelectSession->popup(lbx_Sessions->viewport()->mapToGlobal(at) + QPoint(5, 5));
 }
 
 void Tfrm_Main::keyPressEvent(QKeyEvent* event) {
@@ -469,15 +542,20 @@ void Tfrm_Main::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol pr
 }
 
 void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
-    lbx_Sessions->setUpdatesEnabled(false);
-    lbx_Sessions->clear();
-    for (const app::SessionEntry& entry : entries) {
-        auto* item = new QListWidgetItem(ui::Text(entry.displayName));
-        item->setData(kNameRole, ui::ByteArray(entry.displayName));
-        lbx_Sessions->addItem(item);
-    }
-    lbx_Sessions->setUpdatesEnabled(true);
+    m_sessionRows->SetEntries(entries);
     m_sessionsMenu->SetEntries(entries);
+}
+
+void Tfrm_Main::ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
+                           std::optional<std::size_t> selected) {
+    lbl_Filter->setText(QStringLiteral("Filter: ") + ui::Text(filter));
+    lbl_Filter->setVisible(!filter.empty());
+    m_sessionRows->ShowOnly(filter.empty() ? nullptr : &rows);
+    if (selected) {
+        const QModelIndex row = m_sessionRows->index(int(*selected));
+        lbx_Sessions->setCurrentIndex(row);
+        lbx_Sessions->scrollTo(row);
+    }
 }
 
 void Tfrm_Main::AddToHistory(const std::string& address) {
@@ -520,4 +598,9 @@ bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned vi
 void Tfrm_Main::UnregisterHotKey(std::uint32_t id) {
     ui::UnregisterHotKey(this, id);
     delete m_portalShortcut;
+}
+
+void Tfrm_Main::RunOnUiThread(std::function<void()> task) {
+    // Queued on this window, so a task still waiting when it goes away is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }

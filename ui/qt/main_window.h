@@ -11,7 +11,8 @@
 class QAction;
 class QComboBox;
 class QFrame;
-class QListWidget;
+class QLabel;
+class QListView;
 class QMenu;
 class QSystemTrayIcon;
 class QToolButton;
@@ -19,6 +20,7 @@ class TOneInstance;
 
 namespace ui {
 class PortalShortcut;
+class SessionListModel;
 class SessionsMenu;
 } // namespace ui
 
@@ -44,7 +46,7 @@ public:
     // The widgets, for the tests.
     struct Controls {
         QComboBox* cb_FastOpen;
-        QListWidget* lbx_Sessions;
+        QListView* lbx_Sessions;
         QWidget* pnl_FastOpen;
         QMenu* PopupMenu;
         QAction* pm_AutoLogin;
@@ -54,6 +56,8 @@ public:
         QMenu* pm_SelectSession;
         QSystemTrayIcon* TrayIcon;
         ui::SessionsMenu* sessionsMenu;
+        // The filter line under the list, shown while a filter is typed.
+        QLabel* lbl_Filter;
     };
     const Controls& controls() const { return m_controls; }
     // A right-button press at `point` of the list's viewport.
@@ -76,12 +80,15 @@ public:
     void SetCaption(const std::string& caption) override;
     void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
+    void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
+                    std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
     void ShowLoginDialog(const app::LoginView& view) override;
     void RaiseLoginDialog() override;
     bool LoginDialogVisible() const override;
     bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) override;
     void UnregisterHotKey(std::uint32_t id) override;
+    void RunOnUiThread(std::function<void()> task) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -97,6 +104,8 @@ private:
     void FormShow();
     void pnl_FastOpenResize();
     bool FastOpenKeyPress(QKeyEvent* key);
+    bool SessionsKeyPress(QKeyEvent* key);
+    void PopUpSessionMenuAtSelection();
 
     app::MainWindow m_core;
     Controls m_controls{};
@@ -105,7 +114,9 @@ private:
     QWidget* pnl_FastOpen;
     QToolButton* sbtn_mini;
     QComboBox* cb_FastOpen;
-    QListWidget* lbx_Sessions;
+    QListView* lbx_Sessions;
+    ui::SessionListModel* m_sessionRows;
+    QLabel* lbl_Filter;
     QMenu* PopupMenu;
     QAction* pm_AutoLogin;
     QAction* pm_HideOnStartup;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/session_entries.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// `text` with letter case folded: ASCII everywhere, and in UTF-8 the Latin-1, Latin
+// Extended-A, Greek and Cyrillic capitals of two bytes each. Every other byte stays as it is.
+std::string FoldCase(std::string_view text);
+
+// `text` without its last character: a whole UTF-8 sequence when it ends in one, else
+// its last byte.
+std::string WithoutLastCharacter(const std::string& text);
+
+// Which entries of the session list a typed filter leaves: those whose name, or whose host
+// once known, contains every blank-separated word of the filter, letter case ignored. The
+// names are folded on the first query after new entries, so a refresh costs nothing here;
+// a query that only grows narrows the previous hits instead of looking at every entry.
+class SessionFilter {
+public:
+    // `entries` stays alive and unchanged until the next call. Hosts become unknown.
+    void SetEntries(const std::vector<SessionEntry>& entries);
+    // The "HostName" of each entry, in the entries' order.
+    void SetHosts(const std::vector<std::string>& hosts);
+    bool HostsKnown() const { return m_hostsKnown; }
+
+    // Applies `query` (bytes, as typed). An empty query leaves every entry.
+    void SetQuery(const std::string& query);
+    const std::string& Query() const { return m_query; }
+    // The indices of the entries the query leaves, in the entries' order; empty for an
+    // empty query.
+    const std::vector<std::size_t>& Hits() const { return m_hits; }
+    // The position in Hits() of the best match: the name that starts with the query, then
+    // the shortest name, then the first. Nothing without hits.
+    std::optional<std::size_t> BestHit() const;
+
+private:
+    void FoldNames();
+    bool Matches(std::size_t entry, const std::vector<std::string>& words) const;
+
+    const std::vector<SessionEntry>* m_entries = nullptr;
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_hosts;
+    bool m_namesFolded = false;
+    bool m_hostsKnown = false;
+    std::string m_query;
+    std::string m_foldedQuery;
+    std::vector<std::size_t> m_hits;
+    // The query m_hits were found for, empty when they have to be found afresh.
+    std::string m_hitsQuery;
+};
+
+} // namespace app

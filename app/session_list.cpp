@@ -1,0 +1,128 @@
+// The session list: refreshing it, selecting in it, its keys and the filter typed into it.
+
+#include "app/main_window.h"
+
+namespace app {
+
+void MainWindow::RefreshSessions() {
+    // Sessions that cannot be read leave the list as it was.
+    if (auto entries = LoadSessionEntries())
+        m_sessions = std::move(*entries);
+    // Hosts read for the entries before are no use now.
+    m_hostReader.reset();
+    ++m_entriesGeneration;
+    m_filter.SetEntries(m_sessions);
+    m_face.ShowSessions(m_sessions);
+    if (!Filter().empty())
+        ApplyFilter(Filter(), true);
+}
+
+void MainWindow::pm_RefreshClick() {
+    RefreshSessions();
+}
+
+const SessionEntry* MainWindow::EntryAt(std::size_t row) const {
+    if (Filter().empty())
+        return row < m_sessions.size() ? &m_sessions[row] : nullptr;
+    const std::vector<std::size_t>& hits = m_filter.Hits();
+    return row < hits.size() ? &m_sessions[hits[row]] : nullptr;
+}
+
+void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
+    m_filter.SetQuery(query);
+    std::optional<std::size_t> selected;
+    if (query.empty()) {
+        // Back to every entry, with the one last selected still selected.
+        for (std::size_t row = 0; row < m_sessions.size() && !SelectedSession.empty(); ++row)
+            if (m_sessions[row].displayName == SelectedSession) {
+                selected = row;
+                break;
+            }
+        m_face.ShowFilter(query, {}, selected);
+        return;
+    }
+    ReadHostsWhenNeeded();
+    const std::vector<std::size_t>& hits = m_filter.Hits();
+    if (keepSelection)
+        for (std::size_t row = 0; row < hits.size() && !SelectedSession.empty(); ++row)
+            if (m_sessions[hits[row]].displayName == SelectedSession) {
+                selected = row;
+                break;
+            }
+    if (!selected)
+        selected = m_filter.BestHit();
+    // Nothing shown, nothing selected: no key may act on a session the list hides.
+    SelectedSession = selected ? m_sessions[hits[*selected]].displayName : std::string();
+    m_face.ShowFilter(query, hits, selected);
+}
+
+void MainWindow::ReadHostsWhenNeeded() {
+    if (m_filter.HostsKnown() || m_hostReader)
+        return;
+    std::vector<std::string> names;
+    names.reserve(m_sessions.size());
+    for (const SessionEntry& entry : m_sessions)
+        names.push_back(entry.displayName);
+    m_hostReader = std::make_unique<HostReader>(
+        std::move(names), [this, generation = m_entriesGeneration](std::vector<std::string> hosts) {
+            m_face.RunOnUiThread(
+                [this, generation, hosts = std::move(hosts)] { HostsRead(generation, hosts); });
+        });
+}
+
+void MainWindow::HostsRead(unsigned generation, const std::vector<std::string>& hosts) {
+    if (generation != m_entriesGeneration)
+        return;
+    m_hostReader.reset();
+    m_filter.SetHosts(hosts);
+    if (!Filter().empty())
+        ApplyFilter(Filter(), true);
+}
+
+void MainWindow::lbx_SessionsClick(std::size_t index) {
+    if (const SessionEntry* entry = EntryAt(index))
+        SelectedSession = entry->displayName;
+}
+
+bool MainWindow::lbx_SessionsKeyDown(int key, unsigned modifiers) {
+    switch (key) {
+    case kKeyDelete:
+        pm_s_deleteClick();
+        return false;
+    case kKeyF2:
+        pm_s_renameClick();
+        return false;
+    case kKeyApps:
+        return !SelectedSession.empty();
+    case kKeyF10:
+        return (modifiers & kModShift) != 0 && !SelectedSession.empty();
+    default:
+        return false;
+    }
+}
+
+void MainWindow::lbx_SessionsKeyPress(int key) {
+    if (key == kKeyEnter)
+        lbx_SessionsDblClick();
+    if (key == kKeyBackspace && !Filter().empty())
+        ApplyFilter(WithoutLastCharacter(Filter()), false);
+}
+
+void MainWindow::lbx_SessionsTyped(const std::string& text) {
+    if (!text.empty())
+        ApplyFilter(Filter() + text, false);
+}
+
+bool MainWindow::lbx_SessionsMouseDown(std::optional<std::size_t> index) {
+    const SessionEntry* entry = index ? EntryAt(*index) : nullptr;
+    if (!entry)
+        return false;
+    SelectedSession = entry->displayName;
+    return true;
+}
+
+void MainWindow::lbx_SessionsDblClick() {
+    pm_s_openClick();
+}
+
+} // namespace app
