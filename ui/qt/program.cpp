@@ -12,6 +12,7 @@
 #include "ui/qt/tray_presence.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QSessionManager>
 #include <QTimer>
 #include <filesystem>
@@ -84,6 +85,18 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
             else
                 std::cerr << "quorvel: no saved session is named \"" << *commandLine.open << "\"\n";
         }
+        // Hidden in the tray, the window still gets its native window and its style once the
+        // event loop runs, and the tray menu its own and its layout: the menu, whose
+        // transient parent the window is, would otherwise make all of them as it first
+        // opens, and Super+Q would make the window's as it first shows it.
+        if (!mainWindow.EndRequested() && !mainWindow.isVisible())
+            QTimer::singleShot(0, &mainWindow, [&mainWindow] {
+                mainWindow.winId();
+                mainWindow.ensurePolished();
+                QMenu* trayMenu = mainWindow.controls().PopupMenu;
+                trayMenu->winId();
+                trayMenu->sizeHint();
+            });
         if (started)
             started(mainWindow);
         if (!mainWindow.EndRequested())
