@@ -85,11 +85,11 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
             else
                 std::cerr << "quorvel: no saved session is named \"" << *commandLine.open << "\"\n";
         }
-        // Hidden in the tray, the window still gets its native window and its style once the
-        // event loop runs, and the tray menu its own and its layout: the menu, whose
+        // Hidden in the tray, the first copy's window still gets its native window and its style
+        // once the event loop runs, and the tray menu its own and its layout: the menu, whose
         // transient parent the window is, would otherwise make all of them as it first
         // opens, and Super+Q would make the window's as it first shows it.
-        if (!mainWindow.EndRequested() && !mainWindow.isVisible())
+        if (first && !mainWindow.EndRequested() && !mainWindow.isVisible())
             QTimer::singleShot(0, &mainWindow, [&mainWindow] {
                 mainWindow.winId();
                 mainWindow.ensurePolished();
