@@ -1,7 +1,8 @@
 // The floor for the whole-process figures: the least a Qt Widgets program with the same
 // parts does. A tool window with an editable combo box over a list of the saved sessions'
 // file names, and a tray icon whose menu holds the same names in a submenu.
-//   floor_gui           shows the window and the tray icon and ends once both are on screen
+//   floor_gui           shows the window and the tray icon and ends once both are on screen,
+//                       printing that moment on CLOCK_MONOTONIC (std::chrono::steady_clock)
 //   floor_gui --hidden  shows only the tray icon; Super+Q shows the window; runs until killed
 //   floor_gui --window  shows only the window, with no tray icon or menu; runs until killed
 
@@ -20,6 +21,8 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
@@ -161,8 +164,12 @@ int main(int argc, char** argv) {
     if (mode.empty()) {
         auto* poll = new QTimer(&window);
         QObject::connect(poll, &QTimer::timeout, &window, [&window] {
-            if (Exposed(&window) && TrayIconShown())
-                QCoreApplication::quit();
+            if (!Exposed(&window) || !TrayIconShown())
+                return;
+            std::printf("%lld\n", static_cast<long long>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
         });
         poll->start(1);
     }

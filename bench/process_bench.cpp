@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,15 +89,27 @@ struct ProcessFigures {
     double peakMiB;
 };
 
-// One start that ends itself once shown: wall time and the kernel's peak resident size.
+// One start that ends itself once shown and prints that moment: the time until then, and
+// the kernel's peak resident size over the whole run. What the program does as it ends
+// (the settings it saves, say) is no part of starting up.
 std::optional<ProcessFigures> TimedStart(const std::vector<std::string>& args) {
-    const auto start = Clock::now();
-    const pid_t pid = Spawn(args);
-    const std::optional<rusage> usage = WaitForExit(pid, 30);
-    const double elapsed = MillisecondsSince(start);
-    if (!usage)
+    int shown[2];
+    if (pipe2(shown, O_CLOEXEC) != 0)
         return std::nullopt;
-    return ProcessFigures{elapsed, double(usage->ru_maxrss) / 1024};
+    const auto start = Clock::now();
+    const pid_t pid = testing_support::Spawn(args, {.stdoutFd = shown[1], .quiet = true});
+    close(shown[1]);
+    const std::optional<rusage> usage = WaitForExit(pid, 30);
+    std::string printed;
+    char buffer[64];
+    for (ssize_t n; (n = read(shown[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, std::size_t(n));
+    close(shown[0]);
+    if (!usage || printed.empty())
+        return std::nullopt;
+    const Clock::time_point shownAt{Clock::duration(std::stoll(printed))};
+    return ProcessFigures{std::chrono::duration<double, std::milli>(shownAt - start).count(),
+                          double(usage->ru_maxrss) / 1024};
 }
 
 // Time from the start until a window named `title` is mapped; the program is then ended.
