@@ -9,6 +9,8 @@
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/session_end.h"
+#include "ui/qt/taskbar.h"
+#include "ui/qt/title_buttons.h"
 #include "ui/qt/tray_presence.h"
 
 #include <QGuiApplication>
@@ -93,6 +95,10 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
             QTimer::singleShot(0, &mainWindow, [&mainWindow] {
                 mainWindow.winId();
                 mainWindow.ensurePolished();
+                // The hints each show sets as well, so that the atoms they name are known
+                // by the first show.
+                ui::DropMinimiseAndMaximise(&mainWindow);
+                ui::HideTaskbarButton(&mainWindow);
                 QMenu* trayMenu = mainWindow.controls().PopupMenu;
                 trayMenu->winId();
                 trayMenu->sizeHint();
