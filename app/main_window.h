@@ -124,7 +124,8 @@ private:
     LoginDialog m_loginDialog;
     std::vector<SessionEntry> m_sessions;
     SessionFilter m_filter;
-    // The hosts being read for the entries of generation m_entriesGeneration.
+    // The hosts being read for the entries of generation m_entriesGeneration. It reads
+    // m_sessions in place, so it is declared after it and goes first.
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
     bool m_autoLogin = false;

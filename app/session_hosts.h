@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/session_entries.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -8,15 +10,17 @@
 
 namespace app {
 
-// Reads the "HostName" of saved sessions on a thread of its own, so that thousands of
-// session files never hold up the window. A session that cannot be read has the host "".
+// Reads the "HostName" of saved sessions on a thread of its own at the lowest priority,
+// so that thousands of session files never hold up the window. A session that cannot be
+// read has the host "".
 class HostReader {
 public:
-    // Called on the reader's thread with the hosts in the order of the names, once all
+    // Called on the reader's thread with the hosts in the order of the entries, once all
     // are read; never when the reader was stopped first.
     using Done = std::function<void(std::vector<std::string> hosts)>;
 
-    HostReader(std::vector<std::string> displayNames, Done done);
+    // `entries` stays alive and unchanged until the reader is destroyed.
+    HostReader(const std::vector<SessionEntry>& entries, Done done);
     // Stops the reading after the session at hand and waits for the thread.
     ~HostReader();
     HostReader(const HostReader&) = delete;

@@ -5,12 +5,12 @@
 namespace app {
 
 void MainWindow::RefreshSessions() {
+    // The host reader reads the entries in place, and its hosts would be of no use now.
+    m_hostReader.reset();
+    ++m_entriesGeneration;
     // Sessions that cannot be read leave the list as it was.
     if (auto entries = LoadSessionEntries())
         m_sessions = std::move(*entries);
-    // Hosts read for the entries before are no use now.
-    m_hostReader.reset();
-    ++m_entriesGeneration;
     m_filter.SetEntries(m_sessions);
     m_face.ShowSessions(m_sessions);
     if (!Filter().empty())
@@ -41,7 +41,6 @@ void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
         m_face.ShowFilter(query, {}, selected);
         return;
     }
-    ReadHostsWhenNeeded();
     const std::vector<std::size_t>& hits = m_filter.Hits();
     if (keepSelection)
         for (std::size_t row = 0; row < hits.size() && !SelectedSession.empty(); ++row)
@@ -54,17 +53,15 @@ void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
     // Nothing shown, nothing selected: no key may act on a session the list hides.
     SelectedSession = selected ? m_sessions[hits[*selected]].displayName : std::string();
     m_face.ShowFilter(query, hits, selected);
+    // After the list has its rows: the keystroke's own work comes first.
+    ReadHostsWhenNeeded();
 }
 
 void MainWindow::ReadHostsWhenNeeded() {
     if (m_filter.HostsKnown() || m_hostReader)
         return;
-    std::vector<std::string> names;
-    names.reserve(m_sessions.size());
-    for (const SessionEntry& entry : m_sessions)
-        names.push_back(entry.displayName);
     m_hostReader = std::make_unique<HostReader>(
-        std::move(names), [this, generation = m_entriesGeneration](std::vector<std::string> hosts) {
+        m_sessions, [this, generation = m_entriesGeneration](std::vector<std::string> hosts) {
             m_face.RunOnUiThread(
                 [this, generation, hosts = std::move(hosts)] { HostsRead(generation, hosts); });
         });

@@ -156,9 +156,8 @@ TEST(FilterTyping, RefreshKeepsTheFilterWithFreshHostsAndHidingClearsIt) {
     EXPECT_EQ(window.Filter(), "db");
     EXPECT_EQ(core.face.shown, (Args{"db", "db-new", "prod-db-01", "staging-db"}));
     EXPECT_EQ(core.face.selected, Name("prod-db-01"));
-    // Hosts read before the refresh, if any were on their way, are dropped.
-    while (window.Sessions().size() == 7 && core.face.RunNextTask(1) &&
-           core.face.shown.front() != "alpha") {
+    // The hosts are read afresh for the refreshed entries.
+    while (core.face.shown.front() != "alpha" && core.face.RunNextTask(1)) {
     }
     EXPECT_EQ(core.face.shown, (Args{"alpha", "db", "db-new", "prod-db-01", "staging-db"}));
     EXPECT_EQ(core.face.selected, Name("prod-db-01"));
