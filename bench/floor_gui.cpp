@@ -1,9 +1,12 @@
-// The floor for the start-up figures: the least a Qt Widgets program with the same parts
-// does to come up. A tool window with an editable combo box over a list of the saved
-// sessions' file names, and a tray icon whose menu holds the same names. It ends itself
-// once the window and the tray icon are on screen, as Quorvel does under the benchmark;
-// with "--hidden" it shows only the tray icon and runs until it is killed.
+// The floor for the whole-process figures: the least a Qt Widgets program with the same
+// parts does. A tool window with an editable combo box over a list of the saved sessions'
+// file names, and a tray icon whose menu holds the same names in a submenu.
+//   floor_gui           shows the window and the tray icon and ends once both are on screen,
+//                       printing that moment on CLOCK_MONOTONIC (std::chrono::steady_clock)
+//   floor_gui --hidden  shows only the tray icon; Super+Q shows the window; runs until killed
+//   floor_gui --window  shows only the window, with no tray icon or menu; runs until killed
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -15,12 +18,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <memory>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -60,12 +68,56 @@ bool TrayIconShown() {
     return true;
 }
 
+// Super+Q grabbed on the root window of Qt's own connection, showing `window`.
+class HotKey : public QAbstractNativeEventFilter {
+public:
+    explicit HotKey(QWidget& window)
+        : m_window(window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const auto count = std::uint8_t(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
+        if (!map)
+            return;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map);
+        const int length = xcb_get_keyboard_mapping_keysyms_length(map);
+        for (int i = 0; i < length && m_keycode == 0; ++i)
+            if (keysyms[i] == 'q')
+                m_keycode = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
+        std::free(map);
+        xcb_grab_key(connection, 0, xcb_setup_roots_iterator(setup).data->root, XCB_MOD_MASK_4,
+                     m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_flush(connection);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_KEY_PRESS ||
+            reinterpret_cast<xcb_key_press_event_t*>(event)->detail != m_keycode)
+            return false;
+        m_window.show();
+        m_window.raise();
+        m_window.activateWindow();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    xcb_keycode_t m_keycode = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const bool hidden = argc > 1 && std::string(argv[1]) == "--hidden";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool hidden = mode == "--hidden";
+    const bool windowOnly = mode == "--window";
 
     QWidget window(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window.setWindowTitle(QStringLiteral("Floor"));
@@ -92,20 +144,32 @@ int main(int argc, char** argv) {
         auto* item = new QListWidgetItem(QString::fromUtf8(bytes));
         item->setData(Qt::UserRole, bytes);
         list->addItem(item);
-        sessions->addAction(QString::fromUtf8(bytes))->setData(bytes);
+        if (!windowOnly)
+            sessions->addAction(QString::fromUtf8(bytes))->setData(bytes);
     }
 
     QSystemTrayIcon tray(DrawnIcon());
-    tray.setToolTip(QStringLiteral("Floor"));
-    tray.setContextMenu(&menu);
-    tray.show();
-
-    if (!hidden) {
+    std::unique_ptr<HotKey> hotKey;
+    if (!windowOnly) {
+        tray.setToolTip(QStringLiteral("Floor"));
+        tray.setContextMenu(&menu);
+        tray.show();
+    }
+    if (hidden) {
+        hotKey = std::make_unique<HotKey>(window);
+        app.installNativeEventFilter(hotKey.get());
+    } else {
         window.show();
+    }
+    if (mode.empty()) {
         auto* poll = new QTimer(&window);
         QObject::connect(poll, &QTimer::timeout, &window, [&window] {
-            if (Exposed(&window) && TrayIconShown())
-                QCoreApplication::quit();
+            if (!Exposed(&window) || !TrayIconShown())
+                return;
+            std::printf("%lld\n", static_cast<long long>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
         });
         poll->start(1);
     }

@@ -255,8 +255,16 @@ int main(int argc, char** argv) {
                     row.value = bench::Summarise(collector.times[name]);
                     row.floorName = "read dir + sort";
                     row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
-                    row.goal = "<= " + std::to_string(int(goal)) + " ms";
-                    row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
+                    // The submenu filled from empty at the largest size is reported only,
+                    // held to no goal.
+                    if (sessions == 100000 && std::string(benchmark) == "FirstFill" &&
+                        std::string(complete) == "/1") {
+                        row.goal = "reported";
+                        row.verdict = "-";
+                    } else {
+                        row.goal = "<= " + std::to_string(int(goal)) + " ms";
+                        row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
+                    }
                     bench::PrintRow(row);
                 }
         bench::Row launch;

@@ -1,22 +1,26 @@
 // Whole-process figures on an X server of our own (Xvfb) with a tray host (trayer):
 // start-up until the window and the tray icon are shown and its peak memory, against a
-// bare Qt program with the same widgets; CPU time and context switches while hidden in
-// the tray; and, with 10,000 sessions, the time until Quorvel's window is mapped against
-// the time until PuTTY's own configuration window, which lists the same sessions, is.
-// Prints one table row per figure (see bench_support.h).
+// bare Qt program with the same widgets; with 10,000 sessions, a right-click on the tray
+// icon until its menu is mapped and Super+Q until the hidden window is mapped, against the
+// same bare program, and the peak memory against a bare Qt list of those sessions; CPU time
+// and context switches while hidden in the tray; and, with 10,000 sessions, the time until
+// Quorvel's window is mapped against the time until PuTTY's own configuration window, which
+// lists the same sessions, is. Prints one table row per figure (see bench_support.h).
 
 #include "bench/bench_support.h"
+#include "bench/map_watch.h"
 #include "support/spawn.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
 
-#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -38,12 +42,14 @@ namespace {
 
 constexpr int kStartRuns = 11;
 constexpr int kCompareRuns = 5;
+constexpr int kResponseRuns = 5;
 constexpr int kIdleRuns = 3;
 constexpr int kIdleSeconds = 10;
 constexpr int kStartSessions = 100;
 constexpr int kCompareSessions = 10000;
 constexpr const char* kQuorvelTitle = "Quorvel V.0.1.8";
 constexpr const char* kPuttyTitle = "PuTTY Configuration";
+constexpr const char* kFloorTitle = "Floor";
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -78,84 +84,36 @@ void Stop(pid_t pid) {
         waitpid(pid, nullptr, WNOHANG);
 }
 
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// Watches the root window for top-level windows being mapped.
-class MapWatch {
-public:
-    MapWatch()
-        : m_display(XOpenDisplay(nullptr)) {
-        if (!m_display)
-            throw std::runtime_error("cannot open the X display");
-        // A window may be gone by the time its name is asked for.
-        XSetErrorHandler(IgnoreXError);
-        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-        XSync(m_display, False);
-    }
-    ~MapWatch() { XCloseDisplay(m_display); }
-
-    void Drain() {
-        XSync(m_display, False);
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-        }
-    }
-
-    // Waits until a window named `title` is mapped; false after `seconds`.
-    bool WaitForMap(const char* title, double seconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            while (XPending(m_display)) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == MapNotify && Named(event.xmap.window, title))
-                    return true;
-            }
-            pollfd ready{ConnectionNumber(m_display), POLLIN, 0};
-            poll(&ready, 1, 100);
-        }
-        return false;
-    }
-
-    bool TrayHostPresent() {
-        return XGetSelectionOwner(m_display,
-                                  XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False)) != None;
-    }
-
-private:
-    bool Named(Window window, const char* title) {
-        char* name = nullptr;
-        const bool match =
-            XFetchName(m_display, window, &name) && name && std::strcmp(name, title) == 0;
-        if (name)
-            XFree(name);
-        return match;
-    }
-
-    Display* m_display;
-};
-
 struct ProcessFigures {
     double milliseconds;
     double peakMiB;
 };
 
-// One start that ends itself once shown: wall time and the kernel's peak resident size.
+// One start that ends itself once shown and prints that moment: the time until then, and
+// the kernel's peak resident size over the whole run. What the program does as it ends
+// (the settings it saves, say) is no part of starting up.
 std::optional<ProcessFigures> TimedStart(const std::vector<std::string>& args) {
-    const auto start = Clock::now();
-    const pid_t pid = Spawn(args);
-    const std::optional<rusage> usage = WaitForExit(pid, 30);
-    const double elapsed = MillisecondsSince(start);
-    if (!usage)
+    int shown[2];
+    if (pipe2(shown, O_CLOEXEC) != 0)
         return std::nullopt;
-    return ProcessFigures{elapsed, double(usage->ru_maxrss) / 1024};
+    const auto start = Clock::now();
+    const pid_t pid = testing_support::Spawn(args, {.stdoutFd = shown[1], .quiet = true});
+    close(shown[1]);
+    const std::optional<rusage> usage = WaitForExit(pid, 30);
+    std::string printed;
+    char buffer[64];
+    for (ssize_t n; (n = read(shown[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, std::size_t(n));
+    close(shown[0]);
+    if (!usage || printed.empty())
+        return std::nullopt;
+    const Clock::time_point shownAt{Clock::duration(std::stoll(printed))};
+    return ProcessFigures{std::chrono::duration<double, std::milli>(shownAt - start).count(),
+                          double(usage->ru_maxrss) / 1024};
 }
 
 // Time from the start until a window named `title` is mapped; the program is then ended.
-std::optional<double> TimeToMap(MapWatch& watch, const std::vector<std::string>& args,
+std::optional<double> TimeToMap(bench::MapWatch& watch, const std::vector<std::string>& args,
                                 const char* title) {
     watch.Drain();
     const auto start = Clock::now();
@@ -205,19 +163,24 @@ Activity ReadActivity(pid_t pid) {
     return activity;
 }
 
-// Starts a program that stays hidden in the tray, lets it settle (no context switch for
-// half a second, at most 5 s), then counts what it does over kIdleSeconds.
-std::optional<Activity> IdleActivity(const std::vector<std::string>& args) {
-    const pid_t pid = Spawn(args);
-    const auto settleDeadline = Clock::now() + std::chrono::seconds(5);
+// Waits until `pid` has not switched context for `quiet`, at most 5 s.
+void Settle(pid_t pid, std::chrono::milliseconds quiet) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
     long last = -1;
-    while (Clock::now() < settleDeadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(quiet);
         const long now = ReadActivity(pid).switches;
         if (now == last)
             break;
         last = now;
     }
+}
+
+// Starts a program that stays hidden in the tray, lets it settle (no context switch for
+// half a second), then counts what it does over kIdleSeconds.
+std::optional<Activity> IdleActivity(const std::vector<std::string>& args) {
+    const pid_t pid = Spawn(args);
+    Settle(pid, std::chrono::milliseconds(500));
     const Activity before = ReadActivity(pid);
     std::fprintf(stderr, "  %s: %ld context switches, %.0f ms CPU while starting\n",
                  args[0].c_str(), before.switches, before.cpuMilliseconds);
@@ -229,6 +192,82 @@ std::optional<Activity> IdleActivity(const std::vector<std::string>& args) {
         return std::nullopt;
     return Activity{after.switches - before.switches,
                     after.cpuMilliseconds - before.cpuMilliseconds};
+}
+
+// The kernel's high-water mark of the resident size of a running process.
+double PeakMiB(pid_t pid) {
+    std::istringstream status(ReadText("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(line.find(':') + 1)) / 1024;
+    return 0;
+}
+
+struct Response {
+    double menuMilliseconds;
+    double showMilliseconds;
+    double peakMiB;
+};
+
+// A program that starts hidden in the tray, once it has settled: a right-click on its docked
+// icon until the tray menu is mapped, then (the menu closed with Escape) Super+Q until its
+// window named `title` is mapped; and its peak resident size once shown. The program is
+// found in the tray by `resourceName`, its executable's file name.
+std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::string>& args,
+                                const std::string& resourceName, const char* title) {
+    const pid_t pid = Spawn(args);
+    std::optional<bench::MapWatch::Point> icon;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!icon) {
+        Stop(pid);
+        return std::nullopt;
+    }
+    constexpr auto quiet = std::chrono::milliseconds(250);
+    constexpr unsigned kRightButton = 3;
+    Settle(pid, quiet);
+    watch.Drain();
+    auto start = Clock::now();
+    watch.Press(*icon, kRightButton);
+    const std::optional<Window> menu = watch.WaitForPopup(10);
+    const double menuMilliseconds = MillisecondsSince(start);
+    watch.Release(kRightButton);
+    if (menu)
+        watch.Tap(XK_Escape);
+    if (!menu || !watch.WaitForUnmap(*menu, 5)) {
+        Stop(pid);
+        return std::nullopt;
+    }
+    Settle(pid, quiet);
+    watch.Drain();
+    watch.KeyDown(XK_Super_L);
+    start = Clock::now();
+    watch.Tap(XK_q);
+    const bool shown = watch.WaitForMap(title, 10);
+    const double showMilliseconds = MillisecondsSince(start);
+    watch.KeyUp(XK_Super_L);
+    Settle(pid, quiet);
+    const double peakMiB = PeakMiB(pid);
+    Stop(pid);
+    if (!shown)
+        return std::nullopt;
+    return Response{menuMilliseconds, showMilliseconds, peakMiB};
+}
+
+// The peak resident size of a program that shows a window named `title`, once settled.
+std::optional<double> PeakWhenShown(bench::MapWatch& watch, const std::vector<std::string>& args,
+                                    const char* title) {
+    watch.Drain();
+    const pid_t pid = Spawn(args);
+    const bool shown = watch.WaitForMap(title, 30);
+    if (shown)
+        Settle(pid, std::chrono::milliseconds(250));
+    const double peakMiB = PeakMiB(pid);
+    Stop(pid);
+    if (!shown)
+        return std::nullopt;
+    return peakMiB;
 }
 
 void WriteSettings(const std::string& path, bool hideOnStartup) {
@@ -275,7 +314,7 @@ int main() {
     bench::WriteSessions(fewSessions, kStartSessions);
 
     testing_support::Xvfb server;
-    MapWatch watch;
+    bench::MapWatch watch;
     const pid_t trayer = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                 "pixel", "--width", "100", "--height", "24"});
     for (int i = 0; i < 500 && !watch.TrayHostPresent(); ++i)
@@ -311,8 +350,8 @@ int main() {
     bench::Row start = TimeRow("start-up, window + tray icon shown (" +
                                    std::to_string(kStartSessions) + " sessions)",
                                startTimes, "bare Qt", floorTimes);
-    start.goal = "<= 1.25x floor";
-    start.verdict = bench::Verdict(start.runs, start.value.median <= 1.25 * start.floor.median);
+    start.goal = "<= 1.10x floor";
+    start.verdict = bench::Verdict(start.runs, start.value.median <= 1.10 * start.floor.median);
     bench::PrintRow(start);
     bench::Row memory;
     memory.figure = "peak memory of that start-up (maxrss)";
@@ -321,9 +360,58 @@ int main() {
     memory.value = bench::Summarise(startMemory);
     memory.floorName = "bare Qt";
     memory.floor = bench::Summarise(floorMemory);
-    memory.goal = "<= floor + 6 MiB";
-    memory.verdict = bench::Verdict(memory.runs, memory.value.median <= memory.floor.median + 6);
+    memory.goal = "<= floor + 3 MiB";
+    memory.verdict = bench::Verdict(memory.runs, memory.value.median <= memory.floor.median + 3);
     bench::PrintRow(memory);
+
+    // With many sessions, hidden in the tray: the tray menu and Super+Q, each opening the
+    // first since the start, and memory once the window is shown.
+    std::fprintf(stderr, "%d sessions, tray menu and Super+Q, %d runs each\n", kCompareSessions,
+                 kResponseRuns);
+    setenv("PUTTYDIR", manySessions.c_str(), 1);
+    WriteSettings(settings, true);
+    std::vector<double> menuTimes, floorMenuTimes, showTimes, floorShowTimes, manyMemory,
+        listMemory;
+    for (int run = -1; run < kResponseRuns; ++run) {
+        const auto app = Respond(watch, {quorvel}, "quorvel", kQuorvelTitle);
+        const auto floor = Respond(watch, {floorGui, "--hidden"}, "floor_gui", kFloorTitle);
+        const auto list = PeakWhenShown(watch, {floorGui, "--window"}, kFloorTitle);
+        if (!app || !floor || !list) {
+            std::fprintf(stderr, "error: a tray menu or a window did not open in time\n");
+            result = 1;
+            continue;
+        }
+        if (run < 0)
+            continue;
+        menuTimes.push_back(app->menuMilliseconds);
+        floorMenuTimes.push_back(floor->menuMilliseconds);
+        showTimes.push_back(app->showMilliseconds);
+        floorShowTimes.push_back(floor->showMilliseconds);
+        manyMemory.push_back(app->peakMiB);
+        listMemory.push_back(*list);
+    }
+    const std::string many = std::to_string(kCompareSessions) + " sessions";
+    bench::Row menu = TimeRow("right-click on the tray icon until its menu is mapped, " + many,
+                              menuTimes, "bare Qt", floorMenuTimes);
+    menu.goal = "<= 1.2x floor";
+    menu.verdict = bench::Verdict(menu.runs, menu.value.median <= 1.2 * menu.floor.median);
+    bench::PrintRow(menu);
+    bench::Row show = TimeRow("Super+Q until the hidden window is mapped, " + many, showTimes,
+                              "bare Qt", floorShowTimes);
+    show.goal = "<= 1.2x floor";
+    show.verdict = bench::Verdict(show.runs, show.value.median <= 1.2 * show.floor.median);
+    bench::PrintRow(show);
+    bench::Row manyPeak;
+    manyPeak.figure = "peak memory, " + many + ", window shown and tray menu opened";
+    manyPeak.unit = "MiB";
+    manyPeak.runs = int(manyMemory.size());
+    manyPeak.value = bench::Summarise(manyMemory);
+    manyPeak.floorName = "bare Qt list";
+    manyPeak.floor = bench::Summarise(listMemory);
+    manyPeak.goal = "<= floor + 8 MiB";
+    manyPeak.verdict =
+        bench::Verdict(manyPeak.runs, manyPeak.value.median <= manyPeak.floor.median + 8);
+    bench::PrintRow(manyPeak);
 
     // Hidden in the tray: nothing at all should happen.
     std::fprintf(stderr, "idle in the tray, %d runs of %d s each\n", kIdleRuns, kIdleSeconds);

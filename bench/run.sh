@@ -9,6 +9,7 @@ rows=$(mktemp)
 trap 'rm -f "$rows"' EXIT
 status=0
 "$build/bench/in_process_bench" >>"$rows" || status=1
+"$build/bench/keystroke_bench" >>"$rows" || status=1
 "$build/bench/process_bench" >>"$rows" || status=1
 
 printf 'figure\tmedian\tmin\tmax\truns\tfloor (median)\tratio\tgoal\tresult\n' | cat - "$rows" |

@@ -1,5 +1,7 @@
 // The program as it starts, ending itself once its window and its tray icon are on
-// screen: what the start-up benchmark times and weighs against the bare Qt program.
+// screen: what the start-up benchmark times and weighs against the bare Qt program. It
+// prints the moment they are shown on CLOCK_MONOTONIC (std::chrono::steady_clock), which
+// the benchmark reads too, so that what the program does as it ends is not counted.
 
 #include "ui/qt/program.h"
 
@@ -7,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -26,8 +31,12 @@ bool TrayIconShown() {
 void QuitWhenShown(QWidget& window) {
     auto* poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, &window, [&window] {
-        if (Exposed(window) && TrayIconShown())
-            QCoreApplication::quit();
+        if (!Exposed(window) || !TrayIconShown())
+            return;
+        std::printf("%lld\n", static_cast<long long>(
+                                  std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::fflush(stdout);
+        QCoreApplication::quit();
     });
     poll->start(1);
 }

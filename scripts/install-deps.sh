@@ -13,7 +13,7 @@ run) ;;
 package) packages="$packages $package_tools" ;;
 *)
     packages="$packages $package_tools libgtest-dev libbenchmark-dev putty-tools
-      python3 python3-paramiko xdotool x11-utils trayer openbox
+      python3 python3-paramiko xdotool x11-utils trayer openbox libxtst-dev
       dbus-daemon python3-gi gir1.2-glib-2.0
       g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev
       desktop-file-utils appstream man-db lintian"

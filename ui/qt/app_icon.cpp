@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QPixmap>
 
-QIcon AppIcon() {
+QIcon AppIcon(int largest) {
     // PNGs rather than the SVG: they need no image plugin, and Debian's Qt has no SVG
     // support unless libqt6svg6 is installed as well.
     QIcon embedded;
@@ -13,7 +13,9 @@ QIcon AppIcon() {
         // does that), which start-up would pay for.
         QImageReader reader(it.next(), "png");
         reader.setAutoDetectImageFormat(false);
-        embedded.addPixmap(QPixmap::fromImage(reader.read()));
+        // The header alone tells the size, so a size left out is never decoded.
+        if (reader.size().width() <= largest)
+            embedded.addPixmap(QPixmap::fromImage(reader.read()));
     }
     // A desktop's icon theme may draw its own "quorvel", and then that one wins. hicolor,
     // the theme of desktops without one, holds at most the installed copy of this very

@@ -277,7 +277,9 @@ void Tfrm_Main::BuildMenus() {
     connect(pm_s_rename, &QAction::triggered, this, [this] { m_core.pm_s_renameClick(); });
     connect(pm_s_delete, &QAction::triggered, this, [this] { m_core.pm_s_deleteClick(); });
 
-    TrayIcon = new QSystemTrayIcon(AppIcon(), this);
+    // The program's icon, decoded once as it starts; a window made alone (by a test)
+    // decodes its own.
+    TrayIcon = new QSystemTrayIcon(windowIcon().isNull() ? AppIcon() : windowIcon(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Quorvel"));
     TrayIcon->setContextMenu(PopupMenu);

@@ -2,80 +2,174 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Plain local sockets rather than Qt Network's: that library and the ones it pulls in
+// (Kerberos, libproxy) would be loaded and relocated at every start for this alone.
 
 namespace ui {
 
 namespace {
 
-constexpr int kWaitMs = 2000;
+constexpr int kWaitSeconds = 2;
 
 void RestoreIfMinimised(QWidget* window) {
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
-bool WriteAll(QLocalSocket& socket, const std::string& bytes) {
-    if (socket.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+// False when the path does not fit in a socket address.
+bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
         return false;
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(kWaitMs))
-            return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
+// Sends all of `bytes`, waiting at most kWaitSeconds for room on a connection whose
+// reader lags; false when the connection is gone or stays full.
+bool SendAll(int fd, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd room{fd, POLLOUT, 0};
+            if (poll(&room, 1, kWaitSeconds * 1000) == 1)
+                continue;
+        }
+        return false;
     }
     return true;
 }
+
+std::string AnswerTo(const std::string& line, const PriorInstanceServer::Handler& handler) {
+    const auto request = instance::DecodeRequest(line);
+    std::string refusal;
+    if (const auto* error = std::get_if<std::string>(&request))
+        refusal = *error;
+    else
+        refusal = handler(std::get<instance::PriorRequest>(request));
+    return refusal.empty() ? instance::OkAnswer() : instance::ErrorAnswer(refusal);
+}
+
+// One client's connection, read as it comes; each whole line is answered at once.
+class Connection : public QObject {
+public:
+    Connection(int fd, const PriorInstanceServer::Handler& handler, QObject* parent)
+        : QObject(parent)
+        , m_fd(fd)
+        , m_handler(handler)
+        , m_readable(fd, QSocketNotifier::Read, this) {
+        connect(&m_readable, &QSocketNotifier::activated, this, &Connection::Read);
+    }
+    ~Connection() override { close(m_fd); }
+
+private:
+    void Read() {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = recv(m_fd, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0 || !Take(std::string_view(chunk, std::size_t(n)))) {
+                Drop();
+                return;
+            }
+        }
+    }
+
+    // Answers the whole lines; false when the connection is to be dropped.
+    bool Take(std::string_view bytes) {
+        m_pending.append(bytes);
+        std::size_t end;
+        while ((end = m_pending.find('\n')) != std::string::npos) {
+            if (end > instance::kMaxRequestLine)
+                break;
+            const std::string line = m_pending.substr(0, end);
+            m_pending.erase(0, end + 1);
+            if (!SendAll(m_fd, AnswerTo(line, m_handler)))
+                return false;
+        }
+        if (m_pending.size() > instance::kMaxRequestLine) {
+            SendAll(m_fd, instance::ErrorAnswer("request too long"));
+            return false;
+        }
+        return true;
+    }
+
+    void Drop() {
+        m_readable.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
+    const PriorInstanceServer::Handler& m_handler;
+    QSocketNotifier m_readable;
+    std::string m_pending;
+};
 
 } // namespace
 
 PriorInstanceServer::PriorInstanceServer(Handler handler, QObject* parent)
     : QObject(parent)
-    , m_handler(std::move(handler)) {
-    connect(&m_server, &QLocalServer::newConnection, this, &PriorInstanceServer::Accept);
+    , m_handler(std::move(handler)) {}
+
+PriorInstanceServer::~PriorInstanceServer() {
+    if (m_listening < 0)
+        return;
+    close(m_listening);
+    unlink(m_socketPath.constData());
 }
 
 bool PriorInstanceServer::Listen(const QString& socketPath) {
-    // A copy that crashed leaves its socket file behind, and listen would refuse
-    // the path; the caller's claim proves no live copy is answering there. A
-    // symbolic link there goes as a link: removeServer alone would keep a dangling
-    // one (its check for the file follows the link), and listen would refuse it.
-    if (QFileInfo(socketPath).isSymLink())
-        QFile::remove(socketPath);
-    QLocalServer::removeServer(socketPath);
-    return m_server.listen(socketPath);
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address;
+    if (m_listening >= 0 || !AddressOf(path, address))
+        return false;
+    // A copy that crashed leaves its socket file behind, and bind would refuse the
+    // path; the caller's claim proves no live copy is answering there. A symbolic link
+    // there goes as a link: unlink never follows one.
+    unlink(path.constData());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 50) != 0) {
+        close(fd);
+        return false;
+    }
+    m_listening = fd;
+    m_socketPath = path;
+    m_incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, &PriorInstanceServer::Accept);
+    return true;
 }
 
 void PriorInstanceServer::Accept() {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // Qt stops reading from the connection once this much waits unread, which
-        // bounds what a client sending no newline can make this copy hold.
-        socket->setReadBufferSize(qint64(instance::kMaxRequestLine) + 1);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadLines(socket); });
-        ReadLines(socket);
-    }
-}
-
-void PriorInstanceServer::ReadLines(QLocalSocket* socket) {
-    while (socket->state() == QLocalSocket::ConnectedState) {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > qint64(instance::kMaxRequestLine)) {
-                socket->write(instance::ErrorAnswer("request too long").c_str());
-                socket->disconnectFromServer();
-            }
+    for (;;) {
+        const int fd = accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0)
+            new Connection(fd, m_handler, this);
+        else if (errno != EINTR)
             return;
-        }
-        QByteArray line = socket->readLine();
-        line.chop(1);
-        const auto request = instance::DecodeRequest(line.toStdString());
-        std::string refusal;
-        if (const auto* error = std::get_if<std::string>(&request))
-            refusal = *error;
-        else
-            refusal = m_handler(std::get<instance::PriorRequest>(request));
-        const std::string answer =
-            refusal.empty() ? instance::OkAnswer() : instance::ErrorAnswer(refusal);
-        socket->write(answer.data(), qint64(answer.size()));
     }
 }
 
@@ -98,18 +192,36 @@ void BringForward(QWidget* mainWindow) {
 
 std::optional<std::string> AskPriorInstance(const QString& socketPath,
                                             const instance::PriorRequest& request) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(kWaitMs) || !WriteAll(socket, instance::EncodeRequest(request)))
+    sockaddr_un address;
+    if (!AddressOf(QFile::encodeName(socketPath), address))
         return std::nullopt;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kWaitMs))
-            return std::nullopt;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return std::nullopt;
+    // Each wait, the connection's included, ends after kWaitSeconds.
+    const timeval wait{kWaitSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::optional<std::string> answer;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        SendAll(fd, instance::EncodeRequest(request))) {
+        std::string received;
+        char chunk[256];
+        for (;;) {
+            const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            received.append(chunk, std::size_t(n));
+            if (const std::size_t end = received.find('\n'); end != std::string::npos) {
+                answer = received.substr(0, end);
+                break;
+            }
+        }
     }
-    QByteArray answer = socket.readLine();
-    answer.chop(1);
-    socket.disconnectFromServer();
-    return answer.toStdString();
+    close(fd);
+    return answer;
 }
 
 } // namespace ui

@@ -2,7 +2,7 @@
 
 #include "instance/prior_request.h"
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace ui {
 
@@ -28,6 +28,7 @@ public:
     using Handler = std::function<std::string(const instance::PriorRequest&)>;
 
     PriorInstanceServer(Handler handler, QObject* parent);
+    ~PriorInstanceServer() override;
 
     // Starts answering at `socketPath`. Any socket file or symbolic link already
     // there is removed first (a link as a link, never what it points at), so call
@@ -38,10 +39,11 @@ public:
 
 private:
     void Accept();
-    void ReadLines(QLocalSocket* socket);
 
     Handler m_handler;
-    QLocalServer m_server;
+    int m_listening = -1;
+    QByteArray m_socketPath;
+    QSocketNotifier* m_incoming = nullptr;
 };
 
 // What an "activate" request does: restores `mainWindow` if, and only if, it is

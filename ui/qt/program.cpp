@@ -9,9 +9,12 @@
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/session_end.h"
+#include "ui/qt/taskbar.h"
+#include "ui/qt/title_buttons.h"
 #include "ui/qt/tray_presence.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QSessionManager>
 #include <QTimer>
 #include <filesystem>
@@ -42,7 +45,11 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
                const std::function<void(QWidget&)>& started) {
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setWindowIcon(AppIcon());
+    // Every window the program opens, the tray icon's and each menu's included, hands the
+    // X server this icon in all its sizes when it is created. 64 pixels is the most a
+    // window manager draws for these tool windows; the 128 pixel size alone would be two
+    // thirds of what is converted and sent each time.
+    QApplication::setWindowIcon(AppIcon(64));
     // The window hides rather than closes; only "&Close" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // Signals that end the session close the program as "&Close" does.
@@ -80,6 +87,22 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
             else
                 std::cerr << "quorvel: no saved session is named \"" << *commandLine.open << "\"\n";
         }
+        // Hidden in the tray, the first copy's window still gets its native window and its style
+        // once the event loop runs, and the tray menu its own and its layout: the menu, whose
+        // transient parent the window is, would otherwise make all of them as it first
+        // opens, and Super+Q would make the window's as it first shows it.
+        if (first && !mainWindow.EndRequested() && !mainWindow.isVisible())
+            QTimer::singleShot(0, &mainWindow, [&mainWindow] {
+                mainWindow.winId();
+                mainWindow.ensurePolished();
+                // The hints each show sets as well, so that the atoms they name are known
+                // by the first show.
+                ui::DropMinimiseAndMaximise(&mainWindow);
+                ui::HideTaskbarButton(&mainWindow);
+                QMenu* trayMenu = mainWindow.controls().PopupMenu;
+                trayMenu->winId();
+                trayMenu->sizeHint();
+            });
         if (started)
             started(mainWindow);
         if (!mainWindow.EndRequested())
