@@ -80,8 +80,9 @@ QModelIndex AppFixture::ListRow(int row) const {
 }
 
 QList<QAction*> AppFixture::SubmenuItems() const {
-    emit mainWindow->controls().PopupMenu->aboutToShow();
-    return mainWindow->controls().sessionsMenu->menu()->actions();
+    QMenu* submenu = mainWindow->controls().sessionsMenu->menu();
+    emit submenu->aboutToShow();
+    return submenu->actions();
 }
 
 QStringList AppFixture::SubmenuCaptions() const {

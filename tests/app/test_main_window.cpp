@@ -44,6 +44,9 @@ private slots:
         app.Start();
         const QStringList expected = {"alpha one", "Beta", "Bob's box", "café", "db+cache", "Zx"};
         QCOMPARE(app.ListEntries(), expected);
+        // The submenu makes its items only when it is first opened, even given idle time.
+        QTest::qWait(50);
+        QVERIFY(app.mainWindow->controls().sessionsMenu->menu()->actions().isEmpty());
         QCOMPARE(app.SubmenuCaptions(), expected);
         // Entries carry the name's own bytes, which every operation uses.
         QCOMPARE(app.ListRow(3).data(Qt::UserRole).toByteArray(), QByteArray("caf\xc3\xa9"));
@@ -52,8 +55,8 @@ private slots:
         QCOMPARE(app.ListEntries(), expected);
         QCOMPARE(app.SubmenuCaptions(), expected);
 
-        // The submenu also catches up in idle time, unopened, after the sessions grow and
-        // after they shrink.
+        // Once opened, the submenu also catches up in idle time, unopened again, after the
+        // sessions grow and after they shrink.
         const auto idleCaptions = [&] {
             QStringList captions;
             for (const QAction* item : app.mainWindow->controls().sessionsMenu->menu()->actions())

@@ -30,7 +30,10 @@ SessionsMenu::SessionsMenu(QMenu* trayMenu, QAction* before,
     m_menu->setObjectName(QStringLiteral("pm_Sessions"));
     trayMenu->insertMenu(before, m_menu);
     Connect();
-    connect(trayMenu, &QMenu::aboutToShow, this, &SessionsMenu::Complete);
+    connect(trayMenu, &QMenu::aboutToShow, this, [this] {
+        if (m_wanted)
+            Complete();
+    });
     m_idleFill->setSingleShot(true);
     m_idleFill->setInterval(0);
     connect(m_idleFill, &QTimer::timeout, this, [this] {
@@ -42,6 +45,7 @@ SessionsMenu::SessionsMenu(QMenu* trayMenu, QAction* before,
 void SessionsMenu::Connect() {
     connect(m_menu, &QMenu::triggered, this,
             [this](QAction* item) { m_picked(Bytes(item->data().toByteArray())); });
+    connect(m_menu, &QMenu::aboutToShow, this, &SessionsMenu::Complete);
 }
 
 void SessionsMenu::SetEntries(const std::vector<app::SessionEntry>& entries) {
@@ -62,6 +66,8 @@ void SessionsMenu::SetEntries(const std::vector<app::SessionEntry>& entries) {
     m_shown = 0;
     m_nextAdd = count - 1;
     m_firstAdded = nullptr;
+    if (!m_wanted)
+        return;
     if (m_trayMenu->isVisible())
         Complete();
     else
@@ -69,6 +75,7 @@ void SessionsMenu::SetEntries(const std::vector<app::SessionEntry>& entries) {
 }
 
 void SessionsMenu::Complete() {
+    m_wanted = true;
     m_idleFill->stop();
     FillUntil(QDeadlineTimer(QDeadlineTimer::Forever));
 }
