@@ -6,11 +6,10 @@
 // Prints one table row per figure (see bench_support.h).
 
 #include "bench/bench_support.h"
+#include "bench/map_watch.h"
 #include "support/spawn.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
-
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <csignal>
@@ -78,66 +77,6 @@ void Stop(pid_t pid) {
         waitpid(pid, nullptr, WNOHANG);
 }
 
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// Watches the root window for top-level windows being mapped.
-class MapWatch {
-public:
-    MapWatch()
-        : m_display(XOpenDisplay(nullptr)) {
-        if (!m_display)
-            throw std::runtime_error("cannot open the X display");
-        // A window may be gone by the time its name is asked for.
-        XSetErrorHandler(IgnoreXError);
-        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-        XSync(m_display, False);
-    }
-    ~MapWatch() { XCloseDisplay(m_display); }
-
-    void Drain() {
-        XSync(m_display, False);
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-        }
-    }
-
-    // Waits until a window named `title` is mapped; false after `seconds`.
-    bool WaitForMap(const char* title, double seconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            while (XPending(m_display)) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == MapNotify && Named(event.xmap.window, title))
-                    return true;
-            }
-            pollfd ready{ConnectionNumber(m_display), POLLIN, 0};
-            poll(&ready, 1, 100);
-        }
-        return false;
-    }
-
-    bool TrayHostPresent() {
-        return XGetSelectionOwner(m_display,
-                                  XInternAtom(m_display, "_NET_SYSTEM_TRAY_S0", False)) != None;
-    }
-
-private:
-    bool Named(Window window, const char* title) {
-        char* name = nullptr;
-        const bool match =
-            XFetchName(m_display, window, &name) && name && std::strcmp(name, title) == 0;
-        if (name)
-            XFree(name);
-        return match;
-    }
-
-    Display* m_display;
-};
-
 struct ProcessFigures {
     double milliseconds;
     double peakMiB;
@@ -155,7 +94,7 @@ std::optional<ProcessFigures> TimedStart(const std::vector<std::string>& args) {
 }
 
 // Time from the start until a window named `title` is mapped; the program is then ended.
-std::optional<double> TimeToMap(MapWatch& watch, const std::vector<std::string>& args,
+std::optional<double> TimeToMap(bench::MapWatch& watch, const std::vector<std::string>& args,
                                 const char* title) {
     watch.Drain();
     const auto start = Clock::now();
@@ -275,7 +214,7 @@ int main() {
     bench::WriteSessions(fewSessions, kStartSessions);
 
     testing_support::Xvfb server;
-    MapWatch watch;
+    bench::MapWatch watch;
     const pid_t trayer = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype",
                                 "pixel", "--width", "100", "--height", "24"});
     for (int i = 0; i < 500 && !watch.TrayHostPresent(); ++i)

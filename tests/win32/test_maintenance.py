@@ -1,0 +1,96 @@
+"""Copy, rename and delete through the session list's context menu, driven from the
+keyboard and checked in Wine's registry; the export through Wine's regedit."""
+
+import os
+
+from wine_desktop import QuorvelCase, SESSIONS_KEY, TITLE, wait_for
+
+PORT_22 = ("REG_DWORD", "0x16")
+
+
+class Maintenance(QuorvelCase):
+    def context_menu(self, window, index, item):
+        """Selects the list's entry `index` (0 is the first, in sorted order) with the
+        arrow keys, opens its context menu with Shift+F10 and picks `item` by its
+        underlined letter."""
+        self.desktop.click(window, x=40, y=36)
+        self.desktop.key("Home", *["Down"] * index, "shift+F10")
+        self.desktop.key(item)
+
+    def answer(self, title, *keys):
+        """Types into the modal window `title` once it is there, and waits for it to go."""
+        self.desktop.activate(self.desktop.window(title))
+        for key in keys:
+            if key.startswith("+"):
+                self.desktop.key(key[1:])
+            else:
+                self.desktop.type(key)
+        self.desktop.wait_gone(title)
+
+    def keys_now(self):
+        return sorted(self.desktop.session_names())
+
+    def test_copy_rename_and_delete(self):
+        self.desktop.add_session("web", HostName="10.0.0.5", UserName="alice")
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+
+        # Copy "web" as "web copy" with another host: every value goes along.
+        self.context_menu(window, 0, "c")
+        self.answer("Copy", "web copy", "+Return")
+        self.answer("Copy", "10.0.0.9", "+Return")
+        wait_for("the copy", lambda: self.keys_now() == ["web", "web%20copy"])
+        copy = self.desktop.reg_query(SESSIONS_KEY + "\\web%20copy")[0]
+        self.assertEqual(copy["HostName"], ("REG_SZ", "10.0.0.9"))
+        self.assertEqual(copy["UserName"], ("REG_SZ", "alice"))
+        self.assertEqual(copy["PortNumber"], PORT_22)
+        self.assertEqual(self.desktop.session_values("web")["HostName"], "10.0.0.5")
+
+        # Rename "web copy" (second in the list) to "it's": its key name keeps the quote.
+        self.context_menu(window, 1, "r")
+        self.answer("ReName", "it's", "+Return")
+        wait_for("the rename", lambda: self.keys_now() == ["it's", "web"])
+        self.assertEqual(self.desktop.reg_query(SESSIONS_KEY + "\\it's")[0], copy)
+
+        # Delete asks first: "&No" keeps it, "&Yes" (the default) deletes it.
+        self.context_menu(window, 0, "d")
+        self.answer("Confirm", "+n")
+        self.context_menu(window, 1, "d")
+        self.answer("Confirm", "+Return")
+        wait_for("the delete", lambda: self.keys_now() == ["it's"])
+
+    def test_cancelled_prompts_change_nothing(self):
+        self.desktop.add_session("web", HostName="10.0.0.5")
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+        for item, caption in (("c", "Copy"), ("r", "ReName")):
+            with self.subTest(caption=caption):
+                self.context_menu(window, 0, item)
+                self.answer(caption, "other", "+Escape")
+                self.assertEqual(self.desktop.windows(caption), [], "a second prompt opened")
+        self.assertEqual(self.keys_now(), ["web"])
+        self.assertEqual(self.desktop.session_values("web"),
+                         {"HostName": "10.0.0.5", "PortNumber": "0x16"})
+
+    def test_export_writes_putty_reg_through_regedit(self):
+        self.desktop.add_session("web", HostName="10.0.0.5")
+        self.desktop.add_session("Bob's%20box", HostName="bob.example")
+        quorvel = self.quorvel().start()
+        quorvel.main_window()
+        quorvel.tray_menu("e")  # "Sessions &export"
+        self.desktop.window("Quorvel")  # the message box
+        exported = os.path.join(quorvel.dir, "putty.reg")
+        with open(exported, "rb") as file:
+            data = file.read()
+        self.assertTrue(data.startswith(b"\xff\xfe"), "not UTF-16LE with a byte-order mark")
+        text = data[2:].decode("utf-16-le")
+        self.assertTrue(text.startswith("Windows Registry Editor Version 5.00\r\n"))
+        for block in (f"[{SESSIONS_KEY}\\web]\r\n"
+                      '"HostName"="10.0.0.5"\r\n"PortNumber"=dword:00000016\r\n',
+                      f"[{SESSIONS_KEY}\\Bob's%20box]\r\n"
+                      '"HostName"="bob.example"\r\n"PortNumber"=dword:00000016\r\n'):
+            self.assertIn(block, text)
+        self.assertIn("Saved", self.box_texts("Quorvel"))
+        self.desktop.key("Return")
+        self.desktop.wait_gone("Quorvel")
+        self.assertTrue(self.desktop.windows(TITLE))
