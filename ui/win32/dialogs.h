@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <windows.h>
+
+// The modal boxes, the text prompt and the file chooser. Each runs the system's own modal
+// loop, which keeps dispatching the thread's messages, so the tray icon, its menu and the
+// hot key stay live while it waits. The boxes are modal towards every window of the
+// program and centred on the screen.
+namespace ui {
+
+// Caption "Quorvel", no icon, one OK button.
+void ShowPlainMessage(const std::string& text);
+// Caption "Quorvel", the error icon, one OK button.
+void ShowErrorBox(const std::string& text);
+// Caption `title`, the warning icon, one OK button.
+void ShowWarningBox(const std::string& title, const std::string& text);
+// Caption "Confirm", the question icon, "&Yes" (default) and "&No"; true only for "&Yes".
+bool ConfirmBox(const std::string& text);
+
+// One edit of at most 255 characters holding `defaultText`, all of it selected, "OK"
+// (Enter) and "Cancel" (Esc), modal towards `owner`: the edited text on "OK",
+// `defaultText` on "Cancel" or when closed.
+std::string InputBox(HWND owner, const std::string& caption, const std::string& prompt,
+                     const std::string& defaultText);
+
+// The file-open chooser titled `title`, which does not require the file to exist. It
+// starts at PuTTY's full path when putty.exe lies on the search path, else with
+// `defaultName`. The chosen file's full path, or nothing when cancelled.
+std::optional<std::string> ChoosePuttyFile(HWND owner, const std::string& title,
+                                           const std::string& defaultName);
+
+} // namespace ui

@@ -1,0 +1,589 @@
+#include "ui/win32/main_window.h"
+
+#include "ui/win32/dialogs.h"
+#include "ui/win32/error_handler.h"
+#include "ui/win32/hot_key.h"
+#include "ui/win32/resource_ids.h"
+#include "ui/win32/text.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <windowsx.h>
+
+namespace {
+
+constexpr UINT kTrayMessage = WM_APP + 1;
+// Posted when the quick-connect box's list closes: handled after the notifications that
+// report a pick, whichever order the system sends them in.
+constexpr UINT kListClosedMessage = WM_APP + 2;
+
+// The design's geometry and layout, in pixels.
+constexpr app::WindowGeometry kDesignGeometry{162, 270, 192, 107};
+constexpr int kBevel = 2;           // pnl_main's lowered bevels
+constexpr int kFastOpenHeight = 26; // pnl_FastOpen
+constexpr int kDropDownHeight = 200;
+constexpr int kListItemHeight = 13;
+constexpr int kMenuOffset = 5; // the context menu opens this far right of and below the mouse
+
+Tfrm_Main* Self(HWND window) {
+    return reinterpret_cast<Tfrm_Main*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, HICON icon,
+                         HICON smallIcon) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = name;
+    if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw std::runtime_error(std::string("cannot register the window class ") + name);
+}
+
+HICON LoadAppIcon(HINSTANCE instance, int metricX, int metricY) {
+    return HICON(LoadImageA(instance, MAKEINTRESOURCEA(IDI_QUORVEL), IMAGE_ICON,
+                            GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
+}
+
+} // namespace
+
+Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
+    : m_instance(instance)
+    , m_core(*this, std::move(launcher)) {
+    m_icon = LoadAppIcon(instance, SM_CXICON, SM_CYICON);
+    m_smallIcon = LoadAppIcon(instance, SM_CXSMICON, SM_CYSMICON);
+    RegisterWindowClass(instance, ui::PriorInstance::kApplicationClass, ApplicationProc, m_icon,
+                        m_smallIcon);
+    RegisterWindowClass(instance, kWindowClass, WindowProc, m_icon, m_smallIcon);
+
+    // The application window: never shown; it carries the title a later copy looks for.
+    m_application = CreateWindowExA(0, ui::PriorInstance::kApplicationClass,
+                                    ui::PriorInstance::kApplicationTitle, WS_POPUP, 0, 0, 0, 0,
+                                    nullptr, nullptr, instance, nullptr);
+    if (!m_application)
+        throw std::runtime_error("cannot create the application window (is DISPLAY set?)");
+    SetWindowLongPtrA(m_application, GWLP_USERDATA, LONG_PTR(this));
+
+    // Sizeable, with a caption but no buttons on it; a tool window owned by the hidden
+    // application window has no taskbar button.
+    const auto& g = kDesignGeometry;
+    m_window = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Quorvel",
+                               WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN, g.left, g.top, g.width,
+                               g.height, m_application, nullptr, instance, nullptr);
+    if (!m_window)
+        throw std::runtime_error("cannot create the main window (is DISPLAY set?)");
+    SetWindowLongPtrA(m_window, GWLP_USERDATA, LONG_PTR(this));
+
+    const auto guiFont = WPARAM(GetStockObject(DEFAULT_GUI_FONT));
+    sbtn_mini = CreateControl("BUTTON", "_", BS_PUSHBUTTON, 0, IDC_SBTN_MINI);
+    cb_FastOpen =
+        CreateControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
+                      IDC_CB_FASTOPEN);
+    lbx_Sessions = CreateControl(
+        "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+        WS_EX_CLIENTEDGE, IDC_LBX_SESSIONS);
+    SendMessageA(sbtn_mini, WM_SETFONT, guiFont, FALSE);
+    SendMessageA(cb_FastOpen, WM_SETFONT, guiFont, FALSE);
+    m_listFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+    SendMessageA(lbx_Sessions, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
+    SendMessageA(lbx_Sessions, LB_SETITEMHEIGHT, 0, kListItemHeight);
+    SetWindowTextA(cb_FastOpen, "Input HostName or IP");
+
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    if (GetComboBoxInfo(cb_FastOpen, &combo))
+        m_fastOpenEdit = combo.hwndItem;
+    Subclass(sbtn_mini, m_buttonProc);
+    Subclass(lbx_Sessions, m_listProc);
+    if (m_fastOpenEdit)
+        Subclass(m_fastOpenEdit, m_editProc);
+    m_lastFocus = cb_FastOpen;
+    Layout();
+
+    TrayIcon = std::make_unique<ui::TrayIcon>(m_window, kTrayMessage, m_smallIcon);
+    TrayIcon->SetHint("Quorvel");
+    TrayIcon->Add();
+    m_loginDialog = std::make_unique<Tfrm_InputUser>(m_core.loginDialog(), m_window, m_application);
+}
+
+Tfrm_Main::~Tfrm_Main() {
+    m_loginDialog.reset();
+    TrayIcon.reset();
+    m_components.reset();
+    DestroyWindow(m_window);
+    DestroyWindow(m_application);
+    if (m_listFont)
+        DeleteObject(m_listFont);
+    if (m_icon)
+        DestroyIcon(m_icon);
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+}
+
+HWND Tfrm_Main::CreateControl(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
+                              int id) {
+    HWND control = CreateWindowExA(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0,
+                                   0, 0, m_window, HMENU(INT_PTR(id)), m_instance, nullptr);
+    if (!control)
+        throw std::runtime_error(std::string("cannot create the main window's ") + windowClass);
+    return control;
+}
+
+void Tfrm_Main::Subclass(HWND control, WNDPROC& original) {
+    SetWindowLongPtrA(control, GWLP_USERDATA, LONG_PTR(this));
+    original = WNDPROC(SetWindowLongPtrA(control, GWLP_WNDPROC, LONG_PTR(ControlProc)));
+}
+
+void Tfrm_Main::Start(const std::vector<std::string>& arguments) {
+    m_priorInstance = std::make_unique<ui::PriorInstance>(m_application);
+    m_components = std::make_unique<TComponentOwner>("frm_Main");
+    // The owner keeps the guard.
+    auto* OneInstance = new TOneInstance(*m_components, *m_priorInstance, *m_priorInstance);
+    OneInstance->setRaisePriorInstance(true);
+    OneInstance->Loaded();
+    ui::Guarded([&] { m_core.FormCreate(arguments); });
+}
+
+void Tfrm_Main::Finish() {
+    m_quietHide = m_quietHide || GivesWay();
+    ui::Guarded([&] { ::ShowWindow(m_window, SW_HIDE); });
+    TrayIcon.reset();
+    m_components.reset();
+}
+
+bool Tfrm_Main::PreTranslate(MSG& message) {
+    if (m_loginDialog->PreTranslate(message))
+        return true;
+    if (message.message != WM_KEYDOWN ||
+        (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+        return false;
+    const auto key = int(message.wParam);
+    bool used = false;
+    ui::Guarded([&] {
+        // The window sees every key before the focused control does.
+        m_core.FormKeyDown(key);
+        if (key == VK_TAB) {
+            // Two controls take the focus: Tab goes to the other one.
+            SetFocus(GetFocus() == lbx_Sessions ? cb_FastOpen : lbx_Sessions);
+            used = true;
+        } else if (key == VK_RETURN && message.hwnd == lbx_Sessions) {
+            m_core.lbx_SessionsKeyPress(app::kKeyEnter);
+        }
+    });
+    return used;
+}
+
+LRESULT CALLBACK Tfrm_Main::ApplicationProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    Tfrm_Main* self = Self(window);
+    // A close request to the application closes the main window, which ends the program.
+    if (self && message == WM_CLOSE) {
+        self->Close();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Tfrm_Main::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Tfrm_Main* self = Self(window);
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    bool handled = false;
+    ui::Guarded([&] {
+        result = self->Handle(message, wParam, lParam);
+        handled = true;
+    });
+    return handled ? result : DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == ui::TrayIcon::TaskbarCreatedMessage() && message != 0) {
+        TrayIcon->Add();
+        return 0;
+    }
+    switch (message) {
+    case kTrayMessage:
+        TrayIcon->HandleCallback(
+            lParam, [this] { m_core.TrayIconDblClick(); }, [this](POINT at) { TrayMenu(at); });
+        return 0;
+    case kListClosedMessage:
+        m_pickingFromList = false;
+        return 0;
+    case WM_HOTKEY:
+        m_core.WMHotKey(std::uint32_t(wParam));
+        return 0;
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_SHOWWINDOW:
+        // lParam is 0 for ShowWindow itself, not for an owner being minimised.
+        if (!wParam && lParam == 0 && !m_quietHide)
+            m_core.FormHide();
+        break;
+    case WM_ACTIVATE:
+        // The focus goes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_lastFocus = focus == m_fastOpenEdit ? cb_FastOpen : focus;
+        } else if (!HIWORD(wParam)) {
+            SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        // The desktop session ending asks both windows whether they may close.
+        ui::Guarded([this] { m_loginDialog->FormCloseQuery(); });
+        ui::Guarded([this] { m_core.FormCloseQuery(); });
+        m_closed = true;
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            // The session ends: the program stops at once, writing nothing more.
+            m_quietHide = true;
+            PostQuitMessage(0);
+        } else {
+            // Cancelled elsewhere: the program runs on, without its hot key.
+            m_closed = false;
+        }
+        return 0;
+    }
+    return DefWindowProcA(m_window, message, wParam, lParam);
+}
+
+void Tfrm_Main::Layout() {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const int width = client.right - kBevel * 2;
+    const int height = client.bottom - kBevel * 2;
+    // pnl_FastOpen along the top; the box stays 19 pixels narrower than the panel.
+    MoveWindow(sbtn_mini, kBevel + 2, kBevel + 3, 15, 20, TRUE);
+    MoveWindow(cb_FastOpen, kBevel + 18, kBevel + 3, std::max(width - 19, 0), kDropDownHeight,
+               TRUE);
+    MoveWindow(lbx_Sessions, kBevel, kBevel + kFastOpenHeight, std::max(width, 0),
+               std::max(height - kFastOpenHeight, 0), TRUE);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void Tfrm_Main::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_window, &paint);
+    RECT client{};
+    GetClientRect(m_window, &client);
+    DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
+    EndPaint(m_window, &paint);
+}
+
+void Tfrm_Main::Command(UINT id, UINT code) {
+    switch (id) {
+    case IDC_SBTN_MINI:
+        if (code == BN_CLICKED)
+            m_core.sbtn_miniClick();
+        return;
+    case IDC_CB_FASTOPEN:
+        switch (code) {
+        case CBN_DROPDOWN:
+            m_pickingFromList = true;
+            break;
+        case CBN_SELENDOK:
+            // Also sent for the arrow keys on the closed box: only a pick from the open
+            // list starts PuTTY.
+            if (std::exchange(m_pickingFromList, false)) {
+                const auto index = int(SendMessageA(cb_FastOpen, CB_GETCURSEL, 0, 0));
+                if (index != CB_ERR)
+                    m_core.cb_FastOpenClick(ui::ComboBoxItemText(cb_FastOpen, index));
+            }
+            break;
+        case CBN_SELENDCANCEL:
+            m_pickingFromList = false;
+            break;
+        case CBN_CLOSEUP:
+            PostMessageA(m_window, kListClosedMessage, 0, 0);
+            break;
+        }
+        return;
+    case IDC_LBX_SESSIONS:
+        if (code == LBN_SELCHANGE) {
+            const auto index = SendMessageA(lbx_Sessions, LB_GETCURSEL, 0, 0);
+            if (index != LB_ERR)
+                m_core.lbx_SessionsClick(std::size_t(index));
+        } else if (code == LBN_DBLCLK) {
+            m_core.lbx_SessionsDblClick();
+        }
+        return;
+    }
+}
+
+void Tfrm_Main::TrayMenu(POINT at) {
+    MenuCommand(ui::PopUpMenu(m_menus.Tray(), m_window, at));
+}
+
+void Tfrm_Main::MenuCommand(UINT id) {
+    switch (id) {
+    case 0:
+        return;
+    case IDM_OPENQUORVEL:
+        m_core.pm_OpenQuorvelClick();
+        return;
+    case IDM_NEW:
+        m_core.pm_NewClick();
+        return;
+    case IDM_EXPORT:
+        m_core.pm_exportClick();
+        return;
+    case IDM_REFRESH:
+        m_core.pm_RefreshClick();
+        return;
+    case IDM_AUTOLOGIN:
+        m_core.pm_AutoLoginClick();
+        return;
+    case IDM_HIDEONSTARTUP:
+        m_core.pm_HideOnStartupClick();
+        return;
+    case IDM_ABOUT:
+        m_core.pm_AboutClick();
+        return;
+    case IDM_EXIT:
+        m_core.pm_ExitClick();
+        return;
+    case IDM_S_OPEN:
+        m_core.pm_s_openClick();
+        return;
+    case IDM_S_COPY:
+        m_core.pm_s_copyClick();
+        return;
+    case IDM_S_RENAME:
+        m_core.pm_s_renameClick();
+        return;
+    case IDM_S_DELETE:
+        m_core.pm_s_deleteClick();
+        return;
+    }
+    if (const auto protocol = ui::Menus::ProtocolOf(id)) {
+        m_core.pm_ProtocolClick(*protocol);
+    } else if (const auto index = ui::Menus::SessionIndexOf(id)) {
+        // The name is copied: opening it may refresh the list.
+        if (*index < m_sessionNames.size())
+            m_core.SessionMenuItemClick(std::string(m_sessionNames[*index]));
+    }
+}
+
+void Tfrm_Main::lbx_SessionsMouseDown(LPARAM point) {
+    const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    // The entry under the point, if any: below the last one there is none.
+    std::optional<std::size_t> index;
+    const auto found = LOWORD(SendMessageA(lbx_Sessions, LB_ITEMFROMPOINT, 0, point));
+    RECT entry{};
+    if (found < SendMessageA(lbx_Sessions, LB_GETCOUNT, 0, 0) &&
+        SendMessageA(lbx_Sessions, LB_GETITEMRECT, found, LPARAM(&entry)) != LB_ERR &&
+        PtInRect(&entry, at))
+        index = found;
+    SendMessageA(lbx_Sessions, LB_SETCURSEL, index ? WPARAM(*index) : WPARAM(-1), 0);
+    if (!m_core.lbx_SessionsMouseDown(index))
+        return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    MenuCommand(ui::PopUpMenu(m_menus.SelectSession(), m_window,
+                              {cursor.x + kMenuOffset, cursor.y + kMenuOffset}));
+}
+
+// Completion: when a history entry begins with the text before the selection and the
+// typed character (letter case ignored; the first such entry), the box shows that text
+// followed by the rest of the entry, with the rest selected, and the character is used
+// up. It only changes the text.
+bool Tfrm_Main::FastOpenComplete(char typed) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(m_fastOpenEdit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    const std::string text = ui::WindowText(m_fastOpenEdit);
+    const std::string candidate =
+        (start == end ? text : text.substr(0, std::min<std::size_t>(start, text.size()))) + typed;
+    const auto index =
+        SendMessageA(cb_FastOpen, CB_FINDSTRING, WPARAM(-1), LPARAM(candidate.c_str()));
+    if (index == CB_ERR)
+        return false;
+    const std::string entry = ui::ComboBoxItemText(cb_FastOpen, int(index));
+    SendMessageA(cb_FastOpen, CB_SETCURSEL, WPARAM(index), 0);
+    const std::string shown = candidate + entry.substr(std::min(candidate.size(), entry.size()));
+    SetWindowTextA(m_fastOpenEdit, shown.c_str());
+    SendMessageA(m_fastOpenEdit, EM_SETSEL, candidate.size(), -1);
+    return true;
+}
+
+LRESULT CALLBACK Tfrm_Main::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    Tfrm_Main* self = Self(control);
+    LRESULT result = 0;
+    bool handled = false;
+    ui::Guarded([&] {
+        result = self->HandleControl(control, message, wParam, lParam);
+        handled = true;
+    });
+    if (handled)
+        return result;
+    const WNDPROC original = control == self->sbtn_mini      ? self->m_buttonProc
+                             : control == self->lbx_Sessions ? self->m_listProc
+                                                             : self->m_editProc;
+    return CallWindowProcA(original, control, message, wParam, lParam);
+}
+
+LRESULT Tfrm_Main::HandleControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (control == sbtn_mini) {
+        // A speed button never takes the focus: it goes straight back.
+        if (message == WM_SETFOCUS) {
+            SetFocus(wParam ? HWND(wParam) : cb_FastOpen);
+            return 0;
+        }
+        return CallWindowProcA(m_buttonProc, control, message, wParam, lParam);
+    }
+    if (control == lbx_Sessions) {
+        if (message == WM_RBUTTONDOWN) {
+            lbx_SessionsMouseDown(lParam);
+            return 0;
+        }
+        return CallWindowProcA(m_listProc, control, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_KEYDOWN:
+        // Enter's first key-down starts PuTTY for the text; not its repeats, and not
+        // while the list is open, where Enter picks an entry.
+        if (wParam == VK_RETURN && !(lParam & (1 << 30)) &&
+            !SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
+            m_core.cb_FastOpenClick(ui::WindowText(m_fastOpenEdit));
+        break;
+    case WM_CHAR:
+        if (wParam >= ' ' && wParam != 0x7F && FastOpenComplete(char(wParam)))
+            return 0;
+        break;
+    }
+    return CallWindowProcA(m_editProc, control, message, wParam, lParam);
+}
+
+void Tfrm_Main::Close() {
+    if (std::exchange(m_closed, true))
+        return;
+    // The program ends even when the settings cannot be saved, once the error is shown.
+    ui::Guarded([this] { m_core.FormCloseQuery(); });
+    PostQuitMessage(0);
+}
+
+// app::Face
+
+void Tfrm_Main::ShowMessage(const std::string& text) {
+    ui::ShowPlainMessage(text);
+}
+
+bool Tfrm_Main::Confirm(const std::string& text) {
+    return ui::ConfirmBox(text);
+}
+
+std::string Tfrm_Main::Prompt(const std::string& caption, const std::string& prompt,
+                              const std::string& defaultText) {
+    return ui::InputBox(m_window, caption, prompt, defaultText);
+}
+
+std::optional<std::string> Tfrm_Main::ChooseFile(const std::string& title,
+                                                 const std::string& defaultName) {
+    return ui::ChoosePuttyFile(nullptr, title, defaultName);
+}
+
+void Tfrm_Main::ReportError(const std::exception& error) {
+    ui::ShowDefaultError(error);
+}
+
+app::WindowGeometry Tfrm_Main::Geometry() const {
+    RECT rect{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (IsIconic(m_window) && GetWindowPlacement(m_window, &placement))
+        rect = placement.rcNormalPosition;
+    else
+        GetWindowRect(m_window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top};
+}
+
+void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
+    SetWindowPos(m_window, nullptr, geometry.left, geometry.top, geometry.width, geometry.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Tfrm_Main::ShowWindow() {
+    ::ShowWindow(m_window, IsIconic(m_window) ? SW_RESTORE : SW_SHOW);
+    BringWindowToTop(m_window);
+    SetForegroundWindow(m_window);
+}
+
+void Tfrm_Main::HideWindow() {
+    ::ShowWindow(m_window, SW_HIDE);
+}
+
+bool Tfrm_Main::WindowVisible() const {
+    return IsWindowVisible(m_window) != FALSE;
+}
+
+void Tfrm_Main::CloseWindow() {
+    Close();
+}
+
+void Tfrm_Main::SetCaption(const std::string& caption) {
+    SetWindowTextA(m_window, caption.c_str());
+    TrayIcon->SetHint(caption);
+}
+
+void Tfrm_Main::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) {
+    m_menus.ShowOptions(autoLogin, hideOnStartup, protocol);
+}
+
+void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
+    SendMessageA(lbx_Sessions, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(lbx_Sessions, LB_RESETCONTENT, 0, 0);
+    SendMessageA(lbx_Sessions, LB_INITSTORAGE, entries.size(), 0);
+    for (const app::SessionEntry& entry : entries)
+        SendMessageA(lbx_Sessions, LB_ADDSTRING, 0, LPARAM(entry.displayName.c_str()));
+    SendMessageA(lbx_Sessions, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(lbx_Sessions, nullptr, TRUE);
+    m_menus.ShowSessions(entries);
+    m_sessionNames.clear();
+    for (const app::SessionEntry& entry : entries)
+        m_sessionNames.push_back(entry.displayName);
+}
+
+void Tfrm_Main::AddToHistory(const std::string& address) {
+    SendMessageA(cb_FastOpen, CB_ADDSTRING, 0, LPARAM(address.c_str()));
+}
+
+void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
+    m_loginDialog->Present(view);
+}
+
+void Tfrm_Main::RaiseLoginDialog() {
+    m_loginDialog->Raise();
+}
+
+bool Tfrm_Main::LoginDialogVisible() const {
+    return m_loginDialog && m_loginDialog->Visible();
+}
+
+bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) {
+    return ui::RegisterShowHotKey(m_window, id, modifiers, virtualKey);
+}
+
+void Tfrm_Main::UnregisterHotKey(std::uint32_t id) {
+    ui::UnregisterShowHotKey(m_window, id);
+}
