@@ -5,6 +5,8 @@
 //   probe unprotect STORED   prints the secret, or fails when it cannot be turned back
 //   probe texts TITLE        prints the text of each control of the dialog box titled
 //                            TITLE (a message box's text and buttons), one a line
+//   probe foreground -       prints the title of the foreground window, the one that
+//                            gets the keys (X has no say in it, see wine_desktop.py)
 
 #include "platform/protect.h"
 
@@ -43,6 +45,12 @@ int main(int argc, char** argv) {
         if (!box)
             return 1;
         EnumChildWindows(box, PrintText, 0);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "foreground") == 0) {
+        char title[256] = "";
+        GetWindowTextA(GetForegroundWindow(), title, sizeof title);
+        std::fputs(title, stdout);
         return 0;
     }
     return 2;

@@ -27,15 +27,18 @@ PUTTY_TREE = r"HKEY_CURRENT_USER\Software\SimonTatham"
 PATIENCE = 30
 
 
-def wait_for(what, condition, patience=PATIENCE):
-    """Polls `condition` until it gives a true value, which it returns."""
+def wait_for(what, condition, patience=PATIENCE, fail=True):
+    """Polls `condition` until it gives a true value, which it returns; after
+    `patience` seconds fails, or with fail=False gives that false value."""
     deadline = time.monotonic() + patience
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"never happened: {what}")
+            if fail:
+                raise AssertionError(f"never happened: {what}")
+            return value
         time.sleep(0.1)
 
 
@@ -155,15 +158,36 @@ class Desktop:
         wait_for(f'no window titled "{title}" shown', lambda: not self.windows(title))
 
     def geometry(self, window):
-        """(x, y, width, height) of an X window, position on the root."""
+        """(x, y, width, height) of an X window, position on the root; None when the
+        window is gone."""
         values = {}
         for line in self.x(["xdotool", "getwindowgeometry", "--shell", window]).split():
             name, _, value = line.partition("=")
             values[name] = int(value)
+        if "X" not in values:
+            return None  # gone since it was found
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
     def activate(self, window):
+        """Makes `window` the one that gets the keys, on both sides. openbox's
+        activation is enough unless Wine took the activation back while X kept its focus
+        (docking the tray icon does that); then a click on a blank corner settles it."""
+        title = self.x(["xdotool", "getwindowname", window]).strip()
         self.x(["xdotool", "windowactivate", "--sync", window])
+        for _ in range(5):
+            if self.foreground() == title:
+                return
+            self.click(window, x=2, y=2)
+        raise AssertionError(f'"{title}" could not be brought to the foreground')
+
+    def foreground(self):
+        """The title of the window that Wine gives the keys to."""
+        return self.probe("foreground", "-").decode("latin-1")
+
+    def probe(self, *args):
+        """Runs tests/win32/probe.cpp; its output, or None when it failed."""
+        code, out = self.wine_output([Suite.probe, *args])
+        return out if code == 0 else None
 
     def active_window(self):
         return self.x(["xdotool", "getactivewindow"]).strip()
@@ -179,17 +203,51 @@ class Desktop:
         icons = []
         for window in self.x(["xdotool", "search", "--onlyvisible", "--class",
                               "^explorer\\.exe$"]).split():
-            x, y, width, height = self.geometry(window)
-            if width <= 32 and height <= 32:
+            geometry = self.geometry(window)
+            if geometry and geometry[2] <= 32 and geometry[3] <= 32:
                 icons.append(window)
         return icons
 
     def tray_icon(self):
         return wait_for("an icon in the tray", self.tray_icons)[-1]
 
+    def click_tray_icon(self, button=1, repeat=1):
+        """Clicks the tray icon once Wine's tray follows the pointer over it, which
+        its tooltip shows: a click that comes earlier can be lost."""
+        for _ in range(5):
+            icon = self.tray_icon()
+            self.x(["xdotool", "mousemove", "640", "400", "sleep", "0.2", "mousemove",
+                    "--window", icon, "9", "9", "sleep", "0.1", "mousemove", "--window", icon,
+                    "10", "10"])
+            if wait_for("the tray icon's tooltip", self._tray_tooltip, patience=3, fail=False):
+                break
+        self.x(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)])
+
+    def _tray_tooltip(self):
+        for window in self.x(["xdotool", "search", "--onlyvisible", "--class",
+                              "^explorer\\.exe$"]).split():
+            geometry = self.geometry(window)
+            if geometry and geometry[2] > 32 and geometry[3] <= 32:
+                return window
+        return None
+
+    def clear_tray(self):
+        """Waits for the tray to be empty. Wine's tray drops the icon of a program that
+        was killed only when the pointer passes over it, so the pointer does."""
+        def empty():
+            icons = self.tray_icons()
+            for icon in icons:
+                self.x(["xdotool", "mousemove", "--window", icon, "5", "5", "mousemove",
+                        "--window", icon, "10", "10"])
+            return not icons
+        wait_for("an empty tray", empty)
+
     def click(self, window, button=1, x=10, y=10, repeat=1):
-        self.x(["xdotool", "mousemove", "--window", window, str(x), str(y), "click",
-                "--repeat", str(repeat), "--delay", "80", str(button)])
+        # Wine drops a press that comes with the pointer's first entry into a window:
+        # the pointer moves there, and a little within it, before it clicks.
+        self.x(["xdotool", "mousemove", "--window", window, str(x + 1), str(y + 1),
+                "sleep", "0.2", "mousemove", "--window", window, str(x), str(y), "sleep", "0.1",
+                "click", "--repeat", str(repeat), "--delay", "80", str(button)])
 
     # Wine.
 
@@ -294,8 +352,10 @@ class Quorvel:
         return self.desktop.window(TITLE)
 
     def shown_main_window(self):
-        """The main window, activated so that typed keys reach it."""
+        """The main window, activated so that typed keys reach it. Docking the tray
+        icon deactivates the window on Wine's side, so that comes first."""
         window = self.main_window()
+        self.desktop.tray_icon()
         self.desktop.activate(window)
         return window
 
@@ -323,9 +383,12 @@ class Quorvel:
                         lambda: len(self.launches()) >= count and self.launches())
 
     def open_tray_menu(self):
-        """Opens the tray icon's menu with a right-click."""
-        self.desktop.click(self.desktop.tray_icon(), button=3)
-        return wait_for("the tray menu", self.open_menu)
+        """Opens the tray icon's menu with a right-click. Keys reach a Wine menu only
+        through a window of the thread that tracks it, so the X focus goes to the menu."""
+        self.desktop.click_tray_icon(button=3)
+        menu = wait_for("the tray menu", self.open_menu)
+        self.desktop.x(["xdotool", "windowfocus", menu])
+        return menu
 
     def tray_menu(self, *keys):
         """Picks from the tray icon's menu by keys (its items' underlined letters)."""
@@ -390,6 +453,7 @@ class QuorvelCase(unittest.TestCase):
     def tearDown(self):
         for copy in self._copies:
             copy.end()
+        self.desktop.clear_tray()
 
     def quorvel(self, settings=PUTTY_ONLY, name=None):
         copy = Quorvel(self.desktop, Suite.quorvel_exe, Suite.recorder, settings,
@@ -399,17 +463,17 @@ class QuorvelCase(unittest.TestCase):
 
     def protect(self, secret):
         """The stored form of `secret` for this prefix's user."""
-        code, out = self.desktop.wine_output([Suite.probe, "protect", secret])
-        self.assertEqual(code, 0, "the protection of a password failed")
+        out = self.desktop.probe("protect", secret)
+        self.assertIsNotNone(out, "the protection of a password failed")
         return out.decode("ascii")
 
     def unprotect(self, stored):
-        code, out = self.desktop.wine_output([Suite.probe, "unprotect", stored])
-        return out.decode("latin-1") if code == 0 else None
+        out = self.desktop.probe("unprotect", stored)
+        return None if out is None else out.decode("latin-1")
 
     def box_texts(self, title):
         """The texts of the controls of the dialog box titled `title` (a message box:
         its text, then its buttons' captions)."""
-        code, out = self.desktop.wine_output([Suite.probe, "texts", title])
-        self.assertEqual(code, 0, f'no dialog box titled "{title}"')
+        out = self.desktop.probe("texts", title)
+        self.assertIsNotNone(out, f'no dialog box titled "{title}"')
         return out.decode("latin-1").replace("\r", "").splitlines()
