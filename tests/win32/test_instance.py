@@ -13,7 +13,8 @@ class SecondCopy(QuorvelCase):
 
         second = self.quorvel(name="second").start()
         self.assertEqual(second.wait_exit(), 0)
-        self.assertEqual(self.desktop.windows(TITLE), [window], "the first was not restored")
+        wait_for("the first copy's window restored", lambda: self.desktop.windows(TITLE))
+        self.assertEqual(self.desktop.windows(TITLE), [window])
         self.assertEqual(first.settings(), settings)
         self.assertIsNone(first.process.poll())
 

@@ -2,7 +2,7 @@
 list and the login dialog: the raw command line WinExec was given, and the arguments
 the C runtime of the started program splits it into."""
 
-from wine_desktop import QuorvelCase, LOGIN_TITLE
+from wine_desktop import FIRST_ENTRY, LOGIN_TITLE, QUICK_CONNECT_BOX, QuorvelCase
 
 # Typed into the quick-connect box, then Enter; SSH is the default protocol at start.
 QUICK_CONNECT = [
@@ -19,7 +19,7 @@ class QuickConnect(QuorvelCase):
         for number, (address, tail, arguments) in enumerate(QUICK_CONNECT, 1):
             with self.subTest(address=address):
                 # A click puts the focus into the combo box's edit.
-                self.desktop.click(window, x=60, y=12)
+                self.desktop.click(window, *QUICK_CONNECT_BOX)
                 self.desktop.key("End", "shift+Home", "BackSpace")
                 self.desktop.type(address)
                 self.desktop.key("Return")
@@ -39,8 +39,8 @@ AUTO_LOGIN = "[PROGRAM]\nPUTTY={putty}\n[S-OPTION]\nAutoLogin=1\n"
 
 class OpenSession(QuorvelCase):
     def open_first_entry(self, window):
-        """A double-click on the first entry of the list, below the quick-connect box."""
-        self.desktop.click(window, x=40, y=36, repeat=2)
+        """A double-click on the first entry of the list."""
+        self.desktop.click(window, *FIRST_ENTRY, repeat=2)
 
     def test_auto_login_starts_putty_with_the_stored_user_and_password(self):
         password = 'pa"ss \\w'

@@ -3,7 +3,7 @@ keyboard and checked in Wine's registry; the export through Wine's regedit."""
 
 import os
 
-from wine_desktop import QuorvelCase, SESSIONS_KEY, TITLE, wait_for
+from wine_desktop import FIRST_ENTRY, QuorvelCase, SESSIONS_KEY, TITLE, wait_for
 
 PORT_22 = ("REG_DWORD", "0x16")
 
@@ -13,7 +13,7 @@ class Maintenance(QuorvelCase):
         """Selects the list's entry `index` (0 is the first, in sorted order) with the
         arrow keys, opens its context menu with Shift+F10 and picks `item` by its
         underlined letter."""
-        self.desktop.click(window, x=40, y=36)
+        self.desktop.click(window, *FIRST_ENTRY)
         self.desktop.key("Home", *["Down"] * index, "shift+F10")
         self.desktop.key(item)
 

@@ -23,6 +23,11 @@ LOGIN_TITLE = "Quorvel - Auto Login"
 SESSIONS_KEY = r"HKEY_CURRENT_USER\Software\SimonTatham\PuTTY\Sessions"
 PUTTY_TREE = r"HKEY_CURRENT_USER\Software\SimonTatham"
 
+# Points in the main window's X window, which Wine makes the whole window, its own caption
+# included: the quick-connect box, and the first entry of the session list below it.
+QUICK_CONNECT_BOX = (80, 34)
+FIRST_ENTRY = (40, 60)
+
 # Bounds on waiting for something that should happen; never a measure of speed.
 PATIENCE = 30
 
@@ -242,7 +247,7 @@ class Desktop:
             return not icons
         wait_for("an empty tray", empty)
 
-    def click(self, window, button=1, x=10, y=10, repeat=1):
+    def click(self, window, x=10, y=10, button=1, repeat=1):
         # Wine drops a press that comes with the pointer's first entry into a window:
         # the pointer moves there, and a little within it, before it clicks.
         self.x(["xdotool", "mousemove", "--window", window, str(x + 1), str(y + 1),
