@@ -56,8 +56,8 @@ class ShowHotKey(QuorvelCase):
         self.desktop.wait_gone(TITLE)
 
         self.press_super_q_on_the_tray_icon()
-        window = quorvel.main_window()
-        wait_for("the shown window is active", lambda: self.desktop.active_window() == window)
+        quorvel.main_window()
+        wait_for("the shown window in the foreground", lambda: self.desktop.foreground() == TITLE)
 
         # Closing releases the key: a new copy can have it.
         quorvel.tray_menu("c")

@@ -1,20 +1,21 @@
-"""Copy, rename and delete through the session list's context menu, driven from the
-keyboard and checked in Wine's registry; the export through Wine's regedit."""
+"""Copy, rename and delete through the session list's context menu, its items and the
+prompts driven from the keyboard, checked in Wine's registry; the export through Wine's
+regedit."""
 
 import os
 
-from wine_desktop import FIRST_ENTRY, QuorvelCase, SESSIONS_KEY, TITLE, wait_for
+from wine_desktop import ENTRY_HEIGHT, FIRST_ENTRY, QuorvelCase, SESSIONS_KEY, TITLE, wait_for
 
 PORT_22 = ("REG_DWORD", "0x16")
 
 
 class Maintenance(QuorvelCase):
-    def context_menu(self, window, index, item):
-        """Selects the list's entry `index` (0 is the first, in sorted order) with the
-        arrow keys, opens its context menu with Shift+F10 and picks `item` by its
-        underlined letter."""
-        self.desktop.click(window, *FIRST_ENTRY)
-        self.desktop.key("Home", *["Down"] * index, "shift+F10")
+    def context_menu(self, quorvel, window, index, item):
+        """Opens the context menu of the list's entry `index` (0 is the first, in sorted
+        order) with a right-click on it and picks `item` by its underlined letter."""
+        self.desktop.click(window, FIRST_ENTRY[0], FIRST_ENTRY[1] + ENTRY_HEIGHT * index,
+                           button=3)
+        self.desktop.x(["xdotool", "windowfocus", wait_for("the menu", quorvel.open_menu)])
         self.desktop.key(item)
 
     def answer(self, title, *keys):
@@ -36,7 +37,7 @@ class Maintenance(QuorvelCase):
         window = quorvel.shown_main_window()
 
         # Copy "web" as "web copy" with another host: every value goes along.
-        self.context_menu(window, 0, "c")
+        self.context_menu(quorvel, window, 0, "c")
         self.answer("Copy", "web copy", "+Return")
         self.answer("Copy", "10.0.0.9", "+Return")
         wait_for("the copy", lambda: self.keys_now() == ["web", "web%20copy"])
@@ -47,15 +48,15 @@ class Maintenance(QuorvelCase):
         self.assertEqual(self.desktop.session_values("web")["HostName"], "10.0.0.5")
 
         # Rename "web copy" (second in the list) to "it's": its key name keeps the quote.
-        self.context_menu(window, 1, "r")
+        self.context_menu(quorvel, window, 1, "r")
         self.answer("ReName", "it's", "+Return")
         wait_for("the rename", lambda: self.keys_now() == ["it's", "web"])
         self.assertEqual(self.desktop.reg_query(SESSIONS_KEY + "\\it's")[0], copy)
 
         # Delete asks first: "&No" keeps it, "&Yes" (the default) deletes it.
-        self.context_menu(window, 0, "d")
+        self.context_menu(quorvel, window, 0, "d")
         self.answer("Confirm", "+n")
-        self.context_menu(window, 1, "d")
+        self.context_menu(quorvel, window, 1, "d")
         self.answer("Confirm", "+Return")
         wait_for("the delete", lambda: self.keys_now() == ["it's"])
 
@@ -65,7 +66,7 @@ class Maintenance(QuorvelCase):
         window = quorvel.shown_main_window()
         for item, caption in (("c", "Copy"), ("r", "ReName")):
             with self.subTest(caption=caption):
-                self.context_menu(window, 0, item)
+                self.context_menu(quorvel, window, 0, item)
                 self.answer(caption, "other", "+Escape")
                 self.assertEqual(self.desktop.windows(caption), [], "a second prompt opened")
         self.assertEqual(self.keys_now(), ["web"])

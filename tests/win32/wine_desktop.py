@@ -27,6 +27,7 @@ PUTTY_TREE = r"HKEY_CURRENT_USER\Software\SimonTatham"
 # included: the quick-connect box, and the first entry of the session list below it.
 QUICK_CONNECT_BOX = (80, 34)
 FIRST_ENTRY = (40, 60)
+ENTRY_HEIGHT = 13
 
 # Bounds on waiting for something that should happen; never a measure of speed.
 PATIENCE = 30
@@ -216,25 +217,12 @@ class Desktop:
     def tray_icon(self):
         return wait_for("an icon in the tray", self.tray_icons)[-1]
 
-    def click_tray_icon(self, button=1, repeat=1):
-        """Clicks the tray icon once Wine's tray follows the pointer over it, which
-        its tooltip shows: a click that comes earlier can be lost."""
-        for _ in range(5):
-            icon = self.tray_icon()
-            self.x(["xdotool", "mousemove", "640", "400", "sleep", "0.2", "mousemove",
-                    "--window", icon, "9", "9", "sleep", "0.1", "mousemove", "--window", icon,
-                    "10", "10"])
-            if wait_for("the tray icon's tooltip", self._tray_tooltip, patience=3, fail=False):
-                break
-        self.x(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)])
-
-    def _tray_tooltip(self):
-        for window in self.x(["xdotool", "search", "--onlyvisible", "--class",
-                              "^explorer\\.exe$"]).split():
-            geometry = self.geometry(window)
-            if geometry and geometry[2] > 32 and geometry[3] <= 32:
-                return window
-        return None
+    def click_tray_icon(self, button=1):
+        """Clicks the tray icon after the pointer has rested on it for a while: Wine's
+        tray can lose a click that comes as the pointer arrives."""
+        icon = self.tray_icon()
+        self.x(["xdotool", "mousemove", "--window", icon, "9", "9", "sleep", "1"])
+        self.click(icon, button=button)
 
     def clear_tray(self):
         """Waits for the tray to be empty. Wine's tray drops the icon of a program that
@@ -390,8 +378,14 @@ class Quorvel:
     def open_tray_menu(self):
         """Opens the tray icon's menu with a right-click. Keys reach a Wine menu only
         through a window of the thread that tracks it, so the X focus goes to the menu."""
-        self.desktop.click_tray_icon(button=3)
-        menu = wait_for("the tray menu", self.open_menu)
+        menu = None
+        for _ in range(3):
+            self.desktop.click_tray_icon(button=3)
+            menu = wait_for("the tray menu", self.open_menu, patience=3, fail=False)
+            if menu:
+                break
+        if not menu:
+            raise AssertionError("the tray icon's menu did not open")
         self.desktop.x(["xdotool", "windowfocus", menu])
         return menu
 
