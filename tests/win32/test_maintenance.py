@@ -15,18 +15,21 @@ class Maintenance(QuorvelCase):
         order) with a right-click on it and picks `item` by its underlined letter."""
         self.desktop.click(window, FIRST_ENTRY[0], FIRST_ENTRY[1] + ENTRY_HEIGHT * index,
                            button=3)
-        self.desktop.x(["xdotool", "windowfocus", wait_for("the menu", quorvel.open_menu)])
+        # The active main window's thread tracks the menu, so keys reach it as they are.
+        wait_for("the context menu", quorvel.open_menu)
         self.desktop.key(item)
 
     def answer(self, title, *keys):
-        """Types into the modal window `title` once it is there, and waits for it to go."""
-        self.desktop.activate(self.desktop.window(title))
+        """Types into the modal window `title` once it is there ("+Name" is a key), and
+        waits for that window to go; the next one may have the same title."""
+        window = self.desktop.window(title)
+        self.desktop.activate(window)
         for key in keys:
             if key.startswith("+"):
                 self.desktop.key(key[1:])
             else:
                 self.desktop.type(key)
-        self.desktop.wait_gone(title)
+        wait_for(f'"{title}" closed', lambda: window not in self.desktop.windows(title))
 
     def keys_now(self):
         return sorted(self.desktop.session_names())
