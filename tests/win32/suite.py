@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs the tests of quorvel.exe under Wine (tests/win32/test_*.py) on one desktop:
-one Xvfb, openbox, trayer and Wine prefix for the whole suite, all ended afterwards,
+one Xvfb, openbox and Wine prefix for the whole suite, all ended afterwards,
 also when a test fails or the run is interrupted.
 
     suite.py --quorvel EXE --recorder EXE --probe EXE [--wine-state FILE] [TEST...]

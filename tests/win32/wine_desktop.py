@@ -2,7 +2,7 @@
 
 One Desktop serves the whole suite: an Xvfb display, openbox (Wine activates a window
 only when a window manager sends WM_TAKE_FOCUS, and closes visible windows slowly
-without one), trayer for the tray icon, and one private Wine prefix. Every path the
+without one), Wine's own tray window, and one private Wine prefix. Every path the
 programs see (HOME, XDG_*, PUTTYDIR, the prefix) lies in the suite's temporary
 directory, so nothing of the user's own is read or written.
 
@@ -20,6 +20,7 @@ import unittest
 
 TITLE = "Quorvel V.0.1.8"
 LOGIN_TITLE = "Quorvel - Auto Login"
+TRAY_TITLE = "Wine System Tray"
 SESSIONS_KEY = r"HKEY_CURRENT_USER\Software\SimonTatham\PuTTY\Sessions"
 PUTTY_TREE = r"HKEY_CURRENT_USER\Software\SimonTatham"
 
@@ -94,11 +95,9 @@ class Desktop:
         self._spawn(["openbox", "--sm-disable"])
         wait_for("openbox manages the screen",
                  lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]))
-        # The tray must be there before the program adds its icon: Wine moves an icon
-        # into a tray that comes later, but no program hears of it.
-        self._spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
-                     "request", "--height", "24", "--SetDockType", "true"])
-        wait_for("trayer owns the system tray", self._tray_owned)
+        # No tray host: Wine then shows the icons in a "Wine System Tray" window of its
+        # own. Docked into trayer (XEmbed), an icon now and then gets no pointer events
+        # for its program's whole life, which would make the tray steps fail at random.
 
     def stop(self):
         self._wineserver_kill()
@@ -140,9 +139,6 @@ class Desktop:
         if "WINEPREFIX" in self.env:
             subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
             subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
-
-    def _tray_owned(self):
-        return '"panel"' in self.x(["xwininfo", "-root", "-tree"])
 
     # X clients.
 
@@ -205,34 +201,28 @@ class Desktop:
         self.x(["xdotool", "key", "--delay", "60", *keys])
 
     def tray_icons(self):
-        """The icons docked in trayer: small windows of Wine's explorer.exe."""
-        icons = []
-        for window in self.x(["xdotool", "search", "--onlyvisible", "--class",
-                              "^explorer\\.exe$"]).split():
-            geometry = self.geometry(window)
-            if geometry and geometry[2] <= 32 and geometry[3] <= 32:
-                icons.append(window)
-        return icons
+        """Wine's own tray window, while it holds an icon (each program's icon is a
+        20-pixel cell in it, the first at the left)."""
+        return self.windows(TRAY_TITLE)
 
     def tray_icon(self):
         return wait_for("an icon in the tray", self.tray_icons)[-1]
 
     def click_tray_icon(self, button=1):
-        """Clicks the tray icon after the pointer has rested on it for a while: Wine's
-        tray can lose a click that comes as the pointer arrives."""
-        icon = self.tray_icon()
-        self.x(["xdotool", "mousemove", "--window", icon, "9", "9", "sleep", "1"])
-        self.click(icon, button=button)
+        """Clicks the first tray icon after the pointer has rested on it for a while."""
+        tray = self.tray_icon()
+        self.x(["xdotool", "mousemove", "--window", tray, "9", "9", "sleep", "1"])
+        self.click(tray, x=10, y=10, button=button)
 
     def clear_tray(self):
         """Waits for the tray to be empty. Wine's tray drops the icon of a program that
         was killed only when the pointer passes over it, so the pointer does."""
         def empty():
-            icons = self.tray_icons()
-            for icon in icons:
-                self.x(["xdotool", "mousemove", "--window", icon, "5", "5", "mousemove",
-                        "--window", icon, "10", "10"])
-            return not icons
+            for tray in self.tray_icons():
+                self.x(["xdotool", "mousemove", "--window", tray, "10", "10", "mousemove",
+                        "--window", tray, "30", "10", "mousemove", "--window", tray, "50",
+                        "10"])
+            return not self.tray_icons()
         wait_for("an empty tray", empty)
 
     def click(self, window, x=10, y=10, button=1, repeat=1):
