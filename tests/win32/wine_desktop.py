@@ -191,9 +191,6 @@ class Desktop:
         code, out = self.wine_output([Suite.probe, *args])
         return out if code == 0 else None
 
-    def active_window(self):
-        return self.x(["xdotool", "getactivewindow"]).strip()
-
     def type(self, text):
         self.x(["xdotool", "type", "--delay", "30", text])
 
