@@ -47,10 +47,17 @@ test-windows:
 	    echo "MinGW-w64 or Wine is missing: the Windows tests did not run"; \
 	fi
 
+# The Windows rows need the Release cross build of quorvel.exe and its floor beside the
+# native one; without MinGW-w64 or Wine run.sh leaves them out and says so.
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	./bench/run.sh build-bench
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
+	    cmake -S . -B build-bench-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	        -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_BENCH=ON && \
+	    cmake --build build-bench-win32 -j $(JOBS) --target quorvel bare_window; \
+	fi
+	./bench/run.sh build-bench build-bench-win32
 
 # The fuzz targets (clang, sanitizers) in a tree of their own; `make test` runs each
 # over its seed corpus, `make fuzz` runs each for FUZZ_SECONDS.

@@ -1,0 +1,104 @@
+"""Starting PuTTY (the recorder) from the quick-connect box, the tray menu, the session
+list and the login dialog: the raw command line WinExec was given, and the arguments
+the C runtime of the started program splits it into."""
+
+from wine_desktop import FIRST_ENTRY, LOGIN_TITLE, QUICK_CONNECT_BOX, QuorvelCase
+
+# Typed into the quick-connect box, then Enter; SSH is the default protocol at start.
+QUICK_CONNECT = [
+    ("telnet://10.0.0.1:23", '-telnet -P 23 "10.0.0.1"', ["-telnet", "-P", "23", "10.0.0.1"]),
+    ("example.org", '-ssh "example.org"', ["-ssh", "example.org"]),
+    ("ssh://host:2222/x", '-ssh -P 2222 "host"', ["-ssh", "-P", "2222", "host"]),
+]
+
+
+class QuickConnect(QuorvelCase):
+    def test_enter_starts_putty_with_the_address_in_pieces(self):
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+        for number, (address, tail, arguments) in enumerate(QUICK_CONNECT, 1):
+            with self.subTest(address=address):
+                # A click puts the focus into the combo box's edit.
+                self.desktop.click(window, *QUICK_CONNECT_BOX)
+                self.desktop.key("End", "shift+Home", "BackSpace")
+                self.desktop.type(address)
+                self.desktop.key("Return")
+                command_line, argv = quorvel.wait_launches(number)[-1]
+                self.assertEqual(command_line, f'"{quorvel.putty}" {tail}')
+                self.assertEqual(argv, arguments)
+
+    def test_new_session_starts_putty_bare(self):
+        quorvel = self.quorvel().start()
+        quorvel.main_window()
+        quorvel.tray_menu("n")  # "&New Session"
+        self.assertEqual(quorvel.wait_launches(), [(f'"{quorvel.putty}"', [])])
+
+
+AUTO_LOGIN = "[PROGRAM]\nPUTTY={putty}\n[S-OPTION]\nAutoLogin=1\n"
+
+
+class OpenSession(QuorvelCase):
+    def open_first_entry(self, window):
+        """A double-click on the first entry of the list."""
+        self.desktop.click(window, *FIRST_ENTRY, repeat=2)
+
+    def test_auto_login_starts_putty_with_the_stored_user_and_password(self):
+        password = 'pa"ss \\w'
+        self.desktop.add_session("Bob's%20box", HostName="10.0.0.7", UserName="ro ot",
+                                        UserPW=self.protect(password))
+        quorvel = self.quorvel(AUTO_LOGIN).start()
+        self.open_first_entry(quorvel.shown_main_window())
+        command_line, argv = quorvel.wait_launches()[0]
+        self.assertEqual(command_line, f'"{quorvel.putty}" -load "Bob\'s box" -l "ro ot" '
+                                       f'-pw "pa\\"ss \\w"')
+        self.assertEqual(argv, ["-load", "Bob's box", "-l", "ro ot", "-pw", password])
+        self.assertEqual(self.desktop.windows(LOGIN_TITLE), [])
+
+    def test_login_dialog_launches_and_saves_the_password_protected(self):
+        self.desktop.add_session("web", HostName="10.0.0.5", UserName="alice")
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+        password = 'p"q \\x'
+
+        # Auto-Login is off: the dialog opens with the stored name, its Save box ticked
+        # and the focus in the password box.
+        self.open_first_entry(window)
+        self.desktop.activate(self.desktop.window(LOGIN_TITLE))
+        self.desktop.type(password)
+        self.desktop.key("Tab", "space")  # tick the password's Save box
+        self.desktop.key("Tab", "Return")  # "&OPEN"
+        self.desktop.wait_gone(LOGIN_TITLE)
+        self.assertEqual(quorvel.wait_launches()[0][1],
+                         ["-load", "web", "-l", "alice", "-pw", password])
+        stored = self.desktop.session_values("web")
+        self.assertEqual(stored["UserName"], "alice")
+        self.assertTrue(stored["UserPW"].startswith("QVDP1:"), stored["UserPW"])
+        self.assertNotIn(password, stored["UserPW"])
+        self.assertEqual(self.unprotect(stored["UserPW"]), password)
+
+        # Next time both are filled in and the focus is on "&OPEN": Enter starts PuTTY.
+        self.open_first_entry(window)
+        self.desktop.activate(self.desktop.window(LOGIN_TITLE))
+        self.desktop.key("Return")
+        self.desktop.wait_gone(LOGIN_TITLE)
+        self.assertEqual(quorvel.wait_launches(2)[1][1],
+                         ["-load", "web", "-l", "alice", "-pw", password])
+
+    def test_cancel_and_escape_start_nothing(self):
+        self.desktop.add_session("web", HostName="10.0.0.5")
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+        for keys in (["alt+c"], ["Escape"]):
+            with self.subTest(keys=keys):
+                self.open_first_entry(window)
+                self.desktop.activate(self.desktop.window(LOGIN_TITLE))
+                self.desktop.type("bob")
+                self.desktop.key(*keys)
+                self.desktop.wait_gone(LOGIN_TITLE)
+        # An open that starts PuTTY comes after both, so the recorder has had its chance.
+        self.open_first_entry(window)
+        self.desktop.activate(self.desktop.window(LOGIN_TITLE))
+        self.desktop.key("alt+o")
+        self.assertEqual(quorvel.wait_launches()[0][1], ["-load", "web"])
+        self.assertEqual(len(quorvel.launches()), 1)
+        self.assertNotIn("UserName", self.desktop.session_values("web"))
