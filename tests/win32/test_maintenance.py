@@ -10,11 +10,11 @@ PORT_22 = ("REG_DWORD", "0x16")
 
 
 class Maintenance(QuorvelCase):
-    def context_menu(self, quorvel, window, index, item):
-        """Opens the context menu of the list's entry `index` (0 is the first, in sorted
-        order) with a right-click on it and picks `item` by its underlined letter."""
-        self.desktop.click(window, FIRST_ENTRY[0], FIRST_ENTRY[1] + ENTRY_HEIGHT * index,
-                           button=3)
+    def context_menu(self, quorvel, window, index, item, menu_key="shift+F10"):
+        """Selects the list's entry `index` (0 is the first, in sorted order) with a click,
+        opens its context menu with `menu_key` and picks `item` by its underlined letter."""
+        self.desktop.click(window, FIRST_ENTRY[0], FIRST_ENTRY[1] + ENTRY_HEIGHT * index)
+        self.desktop.key(menu_key)
         # The active main window's thread tracks the menu, so keys reach it as they are.
         wait_for("the context menu", quorvel.open_menu)
         self.desktop.key(item)
@@ -51,7 +51,7 @@ class Maintenance(QuorvelCase):
         self.assertEqual(self.desktop.session_values("web")["HostName"], "10.0.0.5")
 
         # Rename "web copy" (second in the list) to "it's": its key name keeps the quote.
-        self.context_menu(quorvel, window, 1, "r")
+        self.context_menu(quorvel, window, 1, "r", menu_key="Menu")
         self.answer("ReName", "it's", "+Return")
         wait_for("the rename", lambda: self.keys_now() == ["it's", "web"])
         self.assertEqual(self.desktop.reg_query(SESSIONS_KEY + "\\it's")[0], copy)
