@@ -20,6 +20,9 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kListClosedMessage = WM_APP + 2;
 // Carries a task handed over by RunOnUiThread().
 constexpr UINT kRunTaskMessage = WM_APP + 3;
+// Adds the tray icon once the message loop runs, after the window's first paint: the
+// shell's tray costs Wine tens of milliseconds, and a copy that gives way needs no icon.
+constexpr UINT kAddTrayIconMessage = WM_APP + 4;
 
 // The design's geometry and layout, in pixels.
 constexpr app::WindowGeometry kDesignGeometry{162, 270, 192, 107};
@@ -138,8 +141,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
 
     TrayIcon = std::make_unique<ui::TrayIcon>(m_window, kTrayMessage, m_smallIcon);
     TrayIcon->SetHint("Quorvel");
-    TrayIcon->Add();
-    m_loginDialog = std::make_unique<Tfrm_InputUser>(m_core.loginDialog(), m_window, m_application);
+    PostMessageA(m_window, kAddTrayIconMessage, 0, 0);
 }
 
 Tfrm_Main::~Tfrm_Main() {
@@ -189,7 +191,7 @@ void Tfrm_Main::Finish() {
 }
 
 bool Tfrm_Main::PreTranslate(MSG& message) {
-    if (m_loginDialog->PreTranslate(message))
+    if (m_loginDialog && m_loginDialog->PreTranslate(message))
         return true;
     if (message.message != WM_KEYDOWN ||
         (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
@@ -233,7 +235,8 @@ LRESULT CALLBACK Tfrm_Main::WindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == ui::TrayIcon::TaskbarCreatedMessage() && message != 0) {
+    if ((message == ui::TrayIcon::TaskbarCreatedMessage() && message != 0) ||
+        message == kAddTrayIconMessage) {
         TrayIcon->Add();
         return 0;
     }
@@ -281,7 +284,8 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         // The desktop session ending asks both windows whether they may close.
-        ui::Guarded([this] { m_loginDialog->FormCloseQuery(); });
+        if (m_loginDialog)
+            ui::Guarded([this] { m_loginDialog->FormCloseQuery(); });
         ui::Guarded([this] { m_core.FormCloseQuery(); });
         m_closed = true;
         return TRUE;
@@ -678,11 +682,17 @@ void Tfrm_Main::AddToHistory(const std::string& address) {
 }
 
 void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
+    // Made when first needed: under Wine, making the dialog from its template costs start-up
+    // about as much as the main window and its controls together.
+    if (!m_loginDialog)
+        m_loginDialog =
+            std::make_unique<Tfrm_InputUser>(m_core.loginDialog(), m_window, m_application);
     m_loginDialog->Present(view);
 }
 
 void Tfrm_Main::RaiseLoginDialog() {
-    m_loginDialog->Raise();
+    if (m_loginDialog)
+        m_loginDialog->Raise();
 }
 
 bool Tfrm_Main::LoginDialogVisible() const {
