@@ -95,7 +95,15 @@ std::optional<std::string> ChoosePuttyFile(HWND owner, const std::string& title,
     chooser.nMaxFile = MAX_PATH;
     chooser.lpstrTitle = title.c_str();
     chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&chooser))
+    // comdlg32 is loaded from System32 when the chooser is first needed rather than with the
+    // program: it and the printing libraries it pulls in cost every start under Wine.
+    static const HMODULE comdlg32 =
+        LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const auto getOpenFileName =
+        comdlg32 ? reinterpret_cast<decltype(&GetOpenFileNameA)>(
+                       reinterpret_cast<void*>(GetProcAddress(comdlg32, "GetOpenFileNameA")))
+                 : nullptr;
+    if (!getOpenFileName || !getOpenFileName(&chooser))
         return std::nullopt;
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(file, MAX_PATH, full, nullptr);
