@@ -113,6 +113,8 @@ private:
     void SayNameTaken(const std::string& name);
     // The entry shown at `row` of the list, if any.
     const SessionEntry* EntryAt(std::size_t row) const;
+    // The row at which the entry `name` is shown, if it is.
+    std::optional<std::size_t> ShownRowOf(const std::string& name) const;
     // Applies the filter to the list and selects the best match, or, with `keepSelection`,
     // the selected session while it is still shown.
     void ApplyFilter(const std::string& query, bool keepSelection);

@@ -28,26 +28,25 @@ const SessionEntry* MainWindow::EntryAt(std::size_t row) const {
     return row < hits.size() ? &m_sessions[hits[row]] : nullptr;
 }
 
+std::optional<std::size_t> MainWindow::ShownRowOf(const std::string& name) const {
+    const std::size_t rows = Filter().empty() ? m_sessions.size() : m_filter.Hits().size();
+    for (std::size_t row = 0; row < rows && !name.empty(); ++row)
+        if (EntryAt(row)->displayName == name)
+            return row;
+    return std::nullopt;
+}
+
 void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
     m_filter.SetQuery(query);
-    std::optional<std::size_t> selected;
     if (query.empty()) {
         // Back to every entry, with the one last selected still selected.
-        for (std::size_t row = 0; row < m_sessions.size() && !SelectedSession.empty(); ++row)
-            if (m_sessions[row].displayName == SelectedSession) {
-                selected = row;
-                break;
-            }
-        m_face.ShowFilter(query, {}, selected);
+        m_face.ShowFilter(query, {}, ShownRowOf(SelectedSession));
         return;
     }
     const std::vector<std::size_t>& hits = m_filter.Hits();
+    std::optional<std::size_t> selected;
     if (keepSelection)
-        for (std::size_t row = 0; row < hits.size() && !SelectedSession.empty(); ++row)
-            if (m_sessions[hits[row]].displayName == SelectedSession) {
-                selected = row;
-                break;
-            }
+        selected = ShownRowOf(SelectedSession);
     if (!selected)
         selected = m_filter.BestHit();
     // Nothing shown, nothing selected: no key may act on a session the list hides.
