@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session_entries.h"
+#include "sessions/session_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace app {
+
+// The list and the submenu draw the store's entries as they are.
+using ::SessionEntry;
 
 // Key codes the handlers look at, as the window system numbers them on Windows; each face
 // maps its own keys onto these.

@@ -6,8 +6,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/secure_wipe.h"
-
-#include <algorithm>
+#include "text/ascii.h"
 
 namespace app {
 
@@ -19,12 +18,6 @@ constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
 // The Q key, in the numbering of the key codes in face.h.
 constexpr unsigned kVirtualKeyQ = 81;
-
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return text;
-}
 
 const char* ProtocolName(Protocol protocol) {
     switch (protocol) {
@@ -79,7 +72,7 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
     }
     m_face.SetCaption(kVersionCaption);
     for (const std::string& argument : arguments)
-        if (AsciiLower(argument) == "beep")
+        if (LowerAscii(argument) == "beep")
             ShowMainWindow();
 }
 

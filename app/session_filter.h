@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session_entries.h"
+#include "sessions/session_list.h"
 
 #include <cstddef>
 #include <optional>

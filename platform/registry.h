@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The key under HKEY_CURRENT_USER that holds PuTTY's saved sessions, one subkey each.
+inline constexpr char SessionsKey[] = "\\Software\\SimonTatham\\PuTTY\\Sessions";
+
 // The current user's registry hive, opened one key at a time, in the manner of a
 // TRegistry rooted at HKEY_CURRENT_USER.
 //
@@ -14,17 +17,16 @@ namespace platform {
 // key and value names compare without regard to case, as the registry compares them.
 //
 // On POSIX the hive is PuTTY for Unix's saved-session directory (see
-// SessionsDirectory()); only the key "\Software\SimonTatham\PuTTY\Sessions" and its
-// direct subkeys exist. A subkey's name is the Windows-style escaped session name
-// (as PuTTY for Windows names its keys); the file behind it is named with PuTTY for
-// Unix's escaping of the same session name. Every value reads as a string. Names are
-// compared exactly, letter case included, as PuTTY for Unix compares them (the fixed
-// path "\Software\SimonTatham\PuTTY\Sessions" itself matches in any case). A created
-// directory gets mode 0700 and a created session file 0600, since "UserPW" lives
-// there; an existing file keeps its mode. Every write replaces the file atomically.
-// No session file over 16 MiB is read (see each call for the refusal). A session
-// file that is a symbolic link owned by someone else (neither us nor root) is never
-// written through.
+// SessionsDirectory()); only SessionsKey and its direct subkeys exist. A subkey's name
+// is the Windows-style escaped session name (as PuTTY for Windows names its keys); the
+// file behind it is named with PuTTY for Unix's escaping of the same session name.
+// Every value reads as a string. Names are compared exactly, letter case included, as
+// PuTTY for Unix compares them (the path of SessionsKey itself matches in any case). A
+// created directory gets mode 0700 and a created session file 0600, since "UserPW"
+// lives there; an existing file keeps its mode. Every write replaces the file
+// atomically. No session file over 16 MiB is read (see each call for the refusal). A
+// session file that is a symbolic link owned by someone else (neither us nor root) is
+// never written through.
 //
 // The destructor closes the open key.
 //

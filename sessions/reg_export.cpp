@@ -1,6 +1,6 @@
 #include "sessions/reg_export.h"
 
-#include "sessions/session_store.h"
+#include "platform/registry.h"
 
 #include <vector>
 
@@ -25,7 +25,7 @@ std::string Describe(const platform::LeftOutSession& session) {
 } // namespace
 
 ExportResult ExportSessions(const std::string& path) {
-    return platform::ExportKey(path, SessionsKey);
+    return platform::ExportKey(path, platform::SessionsKey);
 }
 
 std::string ExportMessage(const ExportResult& result) {

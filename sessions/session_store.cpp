@@ -7,14 +7,7 @@
 // goes out of scope, on every path out (exceptions included).
 
 std::string SessionKeyPath(const std::string& displayName) {
-    return std::string(SessionsKey) + "\\" + UrlEncode(displayName);
-}
-
-std::optional<std::vector<std::string>> ReadSessionKeyNames() {
-    platform::Registry registry;
-    if (!registry.OpenKey(SessionsKey, true))
-        return std::nullopt;
-    return registry.GetKeyNames();
+    return std::string(platform::SessionsKey) + "\\" + UrlEncode(displayName);
 }
 
 std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName) {

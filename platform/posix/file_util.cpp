@@ -1,6 +1,6 @@
 #include "platform/posix/file_util.h"
 
-#include "putty_names/ascii.h"
+#include "text/ascii.h"
 
 #include <cerrno>
 #include <climits>

@@ -6,10 +6,11 @@
 #include "platform/file.h"
 #include "platform/posix/file_util.h"
 #include "platform/posix/session_files.h"
-#include "putty_names/ascii.h"
+#include "platform/registry.h"
 #include "putty_names/file_names.h"
 #include "putty_names/key_names.h"
 #include "putty_names/windows_1252.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,8 +28,6 @@ namespace platform {
 using namespace platform::posix;
 
 namespace {
-
-constexpr std::string_view kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
 
 // The settings PuTTY reads only from a REG_DWORD (write_setting_i / write_setting_b
 // in settings.c), so the export writes them as dword: values.
@@ -309,7 +308,7 @@ bool IsSessionsKey(const std::string& keyPath) {
     std::string_view path = keyPath;
     if (!path.empty() && path.front() == '\\')
         path.remove_prefix(1);
-    return EqualNoCase(path, kSessionsKey.substr(1));
+    return EqualNoCase(path, std::string_view(SessionsKey).substr(1));
 }
 
 } // namespace
@@ -321,7 +320,7 @@ KeyExport ExportKey(const std::string& path, const std::string& keyPath) {
     if (!IsSessionsKey(keyPath) || stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return result;
 
-    const std::string root = "HKEY_CURRENT_USER" + std::string(kSessionsKey);
+    const std::string root = "HKEY_CURRENT_USER" + std::string(SessionsKey);
     std::u32string text = U"Windows Registry Editor Version 5.00\r\n";
     text += U"\r\n[" + Ascii(root) + U"]\r\n";
 

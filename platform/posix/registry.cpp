@@ -1,15 +1,14 @@
 // Registry for POSIX: PuTTY for Unix's saved-session directory seen as the one key
-// "\Software\SimonTatham\PuTTY\Sessions" and its direct subkeys (see registry.h).
+// SessionsKey and its direct subkeys (see registry.h).
 
 #include "platform/registry.h"
 
 #include "platform/error.h"
 #include "platform/posix/file_util.h"
 #include "platform/posix/session_files.h"
-#include "putty_names/ascii.h"
 #include "putty_names/file_names.h"
+#include "text/ascii.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio> // renameat2
 #include <dirent.h>
@@ -25,8 +24,6 @@ namespace {
 
 using namespace platform::posix;
 
-constexpr std::array<std::string_view, 4> kSessionsPath = {"Software", "SimonTatham", "PuTTY",
-                                                           "Sessions"};
 constexpr mode_t kDirectoryMode = 0700;
 // New session files hold "UserPW", so only their owner may read them. (PuTTY itself
 // creates 0644 under umask 022; a file it created keeps that mode when we write it.)
@@ -53,6 +50,16 @@ void AppendComponents(std::vector<std::string>& components, std::string_view pat
     }
 }
 
+// The components of SessionsKey.
+const std::vector<std::string>& SessionsPath() {
+    static const std::vector<std::string> path = [] {
+        std::vector<std::string> components;
+        AppendComponents(components, SessionsKey);
+        return components;
+    }();
+    return path;
+}
+
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -77,23 +84,23 @@ struct Registry::State {
 
     // Resolves `path` against the open key (or the root).
     Target Resolve(const std::string& path) const {
+        const std::vector<std::string>& sessionsPath = SessionsPath();
         std::vector<std::string> components;
         if (path.empty() || path.front() != '\\') {
             if (kind != Kind::Invalid)
-                components.assign(kSessionsPath.begin(), kSessionsPath.end());
+                components = sessionsPath;
             if (kind == Kind::Session)
                 components.push_back(keyName);
         }
         AppendComponents(components, path);
 
         Target target;
-        if (components.size() < kSessionsPath.size() ||
-            components.size() > kSessionsPath.size() + 1)
+        if (components.size() < sessionsPath.size() || components.size() > sessionsPath.size() + 1)
             return target;
-        for (std::size_t i = 0; i < kSessionsPath.size(); ++i)
-            if (!EqualNoCase(components[i], kSessionsPath[i]))
+        for (std::size_t i = 0; i < sessionsPath.size(); ++i)
+            if (!EqualNoCase(components[i], sessionsPath[i]))
                 return target;
-        if (components.size() == kSessionsPath.size()) {
+        if (components.size() == sessionsPath.size()) {
             target.kind = Kind::Sessions;
         } else {
             target.kind = Kind::Session;

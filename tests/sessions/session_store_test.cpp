@@ -1,5 +1,6 @@
 #include "sessions/session_store.h"
 
+#include "listed.h"
 #include "platform/error.h"
 #include "platform/registry.h"
 #include "support/test_home.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,22 +57,15 @@ TEST_F(SessionStore, FixtureHoldsTheOddLines) {
     ASSERT_NE(web.find("\na line without an equals sign\n"), std::string::npos);
 }
 
-TEST_F(SessionStore, ListingCreatesAMissingSessionsKey) {
-    ASSERT_FALSE(fs::exists(home.sessionsDir()));
-    const auto names = ReadSessionKeyNames();
-    ASSERT_TRUE(names.has_value());
-    EXPECT_TRUE(names->empty());
-    EXPECT_TRUE(fs::is_directory(home.sessionsDir()));
-}
-
-TEST_F(SessionStore, ListsKeyNamesOfPuttysFiles) {
+TEST_F(SessionStore, ListsPuttysFilesByTheirSessionNames) {
     for (const char* file : {"web", "my%20server", "it%27s", "a+b", "caf%C3%A9", ".hidden"})
         WriteFile(File(file), "HostName=x\n");
-    auto names = ReadSessionKeyNames();
-    ASSERT_TRUE(names.has_value());
-    std::sort(names->begin(), names->end());
-    EXPECT_EQ(*names, (std::vector<std::string>{"%2Ehidden", "a+b", "caf%C3%A9", "it's",
-                                                "my%20server", "web"}));
+    // No session: our temporary file, a directory, a FIFO.
+    WriteFile(File(".~quorvel-0123456789abcdef"), "HostName=x\n");
+    fs::create_directory(File("dir"));
+    ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{".hidden", "a+b", "caf\xc3\xa9", "it's",
+                                                  "my server", "web"}));
 }
 
 TEST_F(SessionStore, RenameCarriesEveryLineByteForByte) {
@@ -79,7 +74,6 @@ TEST_F(SessionStore, RenameCarriesEveryLineByteForByte) {
     EXPECT_EQ(MoveSession("web", "web2", true), MoveResult::Moved);
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
     EXPECT_EQ(ReadFile(File("web2")), web);
-    EXPECT_EQ(ReadSessionKeyNames(), (std::vector<std::string>{"web2"}));
 }
 
 TEST_F(SessionStore, CopyLeavesTheSourceUntouched) {
@@ -126,11 +120,7 @@ TEST_F(SessionStore, NamesWithSpaceAndApostropheUseTheirEscapedKeys) {
     EXPECT_EQ(MoveSession("web", "my server", false), MoveResult::Moved);
     EXPECT_EQ(MoveSession("web", "it's", false), MoveResult::Moved);
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"it%27s", "my%20server", "web"}));
-
-    auto names = ReadSessionKeyNames();
-    ASSERT_TRUE(names.has_value());
-    std::sort(names->begin(), names->end());
-    EXPECT_EQ(*names, (std::vector<std::string>{"it's", "my%20server", "web"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"it's", "my server", "web"}));
 
     EXPECT_EQ(MoveSession("it's", "it's new", true), MoveResult::Moved);
     EXPECT_TRUE(Exists("it%27s%20new"));

@@ -1,7 +1,7 @@
 #include "ui/qt/instance_host.h"
 
-#include "app/session_entries.h"
 #include "platform/settings_path.h"
+#include "sessions/session_list.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/text.h"
@@ -87,7 +87,7 @@ TOneInstance* NewOneInstance(Tfrm_Main* window) {
             window->ShowMainWindow();
             break;
         case instance::PriorRequest::Kind::Open:
-            if (!app::IsListedSession(request.name))
+            if (!IsListedSession(request.name))
                 return "no saved session is named \"" + request.name + "\"";
             // The answer goes first: a login dialog could keep the asking copy waiting.
             QTimer::singleShot(0, window,

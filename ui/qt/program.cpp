@@ -1,7 +1,7 @@
 #include "ui/qt/program.h"
 
-#include "app/session_entries.h"
 #include "platform/harden.h"
+#include "sessions/session_list.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/error_handler.h"
@@ -31,7 +31,7 @@ static instance::PriorRequest RequestOf(const ui::CommandLine& commandLine) {
 
 // The names are bytes, written as they are.
 static int ListSessions() {
-    const auto entries = app::LoadSessionEntries();
+    const auto entries = LoadSessionEntries();
     if (!entries) {
         std::cerr << "quorvel: the saved sessions cannot be read\n";
         return 1;
@@ -81,7 +81,7 @@ static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
         if (first && commandLine.show)
             mainWindow.ShowMainWindow();
         if (first && commandLine.open) {
-            if (app::IsListedSession(*commandLine.open))
+            if (IsListedSession(*commandLine.open))
                 QTimer::singleShot(0, &mainWindow,
                                    [&] { mainWindow.OpenSession(*commandLine.open); });
             else
