@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/settings.h"
+#include "app/version.h"
 #include "launch/putty_command.h"
 #include "platform/atom.h"
 #include "platform/process.h"
@@ -12,8 +13,8 @@ namespace app {
 
 namespace {
 
-constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
-constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
+constexpr const char* kVersionCaption = "Quorvel V." QUORVEL_VERSION_TEXT;
+constexpr const char* kAboutText = "V." QUORVEL_VERSION_TEXT "\r\rhttps://quorvel.example.org/";
 
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
 // The Q key, in the numbering of the key codes in face.h.

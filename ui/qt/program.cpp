@@ -1,5 +1,6 @@
 #include "ui/qt/program.h"
 
+#include "app/version.h"
 #include "platform/harden.h"
 #include "sessions/session_list.h"
 #include "ui/qt/app_icon.h"
@@ -134,7 +135,7 @@ int ui::RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& s
                                         : "quorvel");
         return 0;
     case ui::CommandLine::Action::Version:
-        std::cout << "Quorvel " QUORVEL_VERSION "\n";
+        std::cout << "Quorvel " QUORVEL_VERSION_TEXT "\n";
         return 0;
     case ui::CommandLine::Action::List:
         return ListSessions();
