@@ -65,12 +65,15 @@ public:
     // file or directory we may not write, a file over the size limit and a session
     // file that is someone else's link. When the file changes between our read and
     // our replace (PuTTY saves a session by rewriting it in place), the change is
-    // made again on the new content, so nothing PuTTY wrote is lost.
+    // made again on the new content, so nothing PuTTY wrote is lost. POSIX: a file
+    // that comes to hold a "UserPW" is made readable by its owner alone, whatever mode
+    // PuTTY gave it.
     void WriteString(const std::string& name, const std::string& value);
 
     // Copies `oldPath` to `newPath` with every value and subkey, then deletes the
-    // source when `deleteSource`. Does nothing unless the source exists and the
-    // target does not. A target that cannot be created raises
+    // source when `deleteSource`. Returns whether this call made the target: it does
+    // nothing unless the source exists and the target does not, also when the target
+    // appears while it works (it is never replaced). A target that cannot be created raises
     // "Failed to create key <newPath>". POSIX: the file is copied byte for byte
     // (lines without '=' included) with its mode; the target appears complete or not
     // at all. A rename is one atomic step that never replaces a target
@@ -78,7 +81,7 @@ public:
     // copied and removed only while it still holds what was copied. A source that
     // cannot be read (or is over the size limit) raises
     // "Failed to get data for '<oldPath>'".
-    void MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
+    bool MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
 
     // Deletes the key with all its subkeys. Returns whether this call deleted it
     // (false for a key that did not exist, as RegDeleteKey fails for one).

@@ -50,8 +50,10 @@ MoveResult MoveSession(const std::string& from, const std::string& to, bool dele
         return MoveResult::TargetExists;
     if (!registry.KeyExists(source))
         return MoveResult::SourceMissing;
-    registry.MoveKey(source, target, deleteSource);
-    return MoveResult::Moved;
+    if (registry.MoveKey(source, target, deleteSource))
+        return MoveResult::Moved;
+    // Someone else made the target, or took the source, since the checks above.
+    return registry.KeyExists(target) ? MoveResult::TargetExists : MoveResult::SourceMissing;
 }
 
 bool DeleteSession(const std::string& displayName) {

@@ -2,15 +2,21 @@
 
 #include "listed.h"
 #include "platform/error.h"
+#include "platform/posix/file_util.h"
 #include "platform/registry.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -151,6 +157,100 @@ TEST_F(SessionStore, DeleteRemovesOnlyThatSession) {
     WriteFile(File("web2"), "HostName=y\n");
     EXPECT_TRUE(DeleteSession("web"));
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
+}
+
+// A session that appears under the new name while a rename or a copy works (PuTTY
+// saving one, say) is never replaced, and the move says that the name is taken.
+TEST_F(SessionStore, ANameTakenWhileMovingIsKeptAndReported) {
+    struct Hook {
+        ~Hook() { platform::posix::SetBeforeCommitHook({}); }
+    } hook;
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "copy");
+        WriteFile(File("web"), "HostName=web\n");
+        platform::posix::SetBeforeCommitHook([&] { WriteFile(File("new"), "HostName=planted\n"); });
+        EXPECT_EQ(MoveSession("web", "new", rename), MoveResult::TargetExists);
+        platform::posix::SetBeforeCommitHook({});
+        EXPECT_EQ(ReadFile(File("new")), "HostName=planted\n");
+        EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"new", "web"}));
+        fs::remove(File("new"));
+    }
+}
+
+// A session file that comes to hold a stored password is readable by its owner alone,
+// whatever mode PuTTY gave it (0644); without one it keeps its mode.
+TEST_F(SessionStore, AFileThatHoldsAPasswordBecomesTheOwnersAlone) {
+    const struct Case {
+        const char* what;
+        std::string content;
+        mode_t mode;
+        std::vector<SessionValue> values;
+        mode_t expected;
+    } cases[] = {
+        {"a password stored",
+         "HostName=h\n",
+         0644,
+         {{"UserName", "u"}, {"UserPW", "QVPW1:x"}},
+         0600},
+        {"a name beside a password",
+         "HostName=h\nUserPW=QVPW1:x\n",
+         0664,
+         {{"UserName", "u"}},
+         0600},
+        {"no password", "HostName=h\n", 0644, {{"UserName", "u"}}, 0644},
+        {"an empty password", "HostName=h\n", 0644, {{"UserPW", ""}}, 0644},
+    };
+    for (const Case& c : cases) {
+        WriteFile(File("s"), c.content);
+        ASSERT_EQ(chmod(File("s").c_str(), c.mode), 0);
+        ASSERT_TRUE(WriteSessionValues("s", c.values)) << c.what;
+        struct stat st {};
+        ASSERT_EQ(stat(File("s").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected) << c.what;
+    }
+}
+
+// A session file swapped for a FIFO after its key was opened (as someone who may write
+// the directory can) stalls no reader: the file is opened without blocking and read only
+// when the opened file is a regular one. The reader runs in a child, which the FIFO
+// would otherwise hold for good.
+TEST_F(SessionStore, AFifoSwappedInForASessionStallsNoReader) {
+    WriteFile(File("web"), "HostName=h\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto refused = [](const auto& call, const std::string& message) {
+            try {
+                call();
+            } catch (const platform::Error& error) {
+                return message == error.what();
+            }
+            return false;
+        };
+        platform::Registry registry;
+        const bool ok = registry.OpenKey(SessionKeyPath("web"), false) &&
+                        unlink(File("web").c_str()) == 0 &&
+                        mkfifo(File("web").c_str(), 0600) == 0 &&
+                        refused([&] { registry.ReadString("HostName"); },
+                                "Failed to get data for 'HostName'") &&
+                        registry.GetValueNames().empty() &&
+                        refused([&] { registry.WriteString("HostName", "x"); },
+                                "Failed to set data for 'HostName'");
+        _exit(ok ? 0 : 1);
+    }
+    // The bound only ends a failing run; a passing child ends by itself long before.
+    const int pidFd = int(syscall(SYS_pidfd_open, child, 0));
+    pollfd ended{pidFd, POLLIN, 0};
+    const bool done = poll(&ended, 1, 30000) == 1;
+    close(pidFd);
+    if (!done)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(done) << "a reader stalled on the FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat st {};
+    EXPECT_TRUE(lstat(File("web").c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
 TEST_F(SessionStore, NonAsciiNamesUsePuttysFileNames) {
