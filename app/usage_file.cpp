@@ -28,16 +28,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-std::optional<int> HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return std::nullopt;
-}
-
 // The bytes an escaped field stands for; nothing when it holds a byte that is written
 // escaped or an escape that is cut short or not hex.
 std::optional<std::string> Unescape(std::string_view text) {
@@ -53,11 +43,11 @@ std::optional<std::string> Unescape(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const auto high = HexValue(text[i + 1]);
-        const auto low = HexValue(text[i + 2]);
-        if (!high || !low)
+        const int high = HexDigitValue(text[i + 1]);
+        const int low = HexDigitValue(text[i + 2]);
+        if (high < 0 || low < 0)
             return std::nullopt;
-        out += static_cast<char>(*high * 16 + *low);
+        out += static_cast<char>(high * 16 + low);
         i += 2;
     }
     return out;

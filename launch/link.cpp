@@ -1,6 +1,7 @@
 #include "launch/link.h"
 
 #include "launch/quick_connect_address.h"
+#include "putty_names/ascii.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,25 +20,15 @@ bool IsSchemeCharacter(char c) {
     return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
-std::optional<int> HexValue(char c) {
-    if (IsAsciiDigit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return std::nullopt;
-}
-
 std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const auto high = HexValue(text[i + 1]);
-            const auto low = HexValue(text[i + 2]);
-            if (high && low) {
-                out += static_cast<char>(*high * 16 + *low);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
                 i += 2;
                 continue;
             }
