@@ -8,13 +8,14 @@
 #include "platform/secure_wipe.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
 namespace {
 
-constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
-constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
+constexpr const char* kVersionCaption = "Quorvel V." QUORVEL_VERSION;
+constexpr const char* kAboutText = "V." QUORVEL_VERSION "\r\rhttps://quorvel.example.org/";
 
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
 // The Q key, in the numbering of the key codes in face.h.
@@ -53,7 +54,10 @@ std::string DefaultErrorText(const std::string& message) {
 MainWindow::MainWindow(Face& face, Launcher launcher)
     : m_face(face)
     , m_launch(launcher ? std::move(launcher) : Launcher(platform::StartProcess))
-    , m_loginDialog(*this) {}
+    , m_loginDialog(face, *this,
+                    [this](const std::string& target, const std::string& user,
+                           const std::string& password,
+                           bool hostMode) { LaunchPutty(target, user, password, hostMode); }) {}
 
 void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
     try {
@@ -108,15 +112,17 @@ void MainWindow::ShowMainWindow() {
 }
 
 void MainWindow::FormHide() {
+    // A hidden window forgets what was typed into its list.
+    if (!Filter().empty())
+        ApplyFilter("", false);
+    if (m_settingsFrozen)
+        return;
     const WindowGeometry geometry = m_face.Geometry();
     platform::ProfileFile settings(SettingsFilePath());
     settings.WriteInteger("LOCATION", "Width", geometry.width);
     settings.WriteInteger("LOCATION", "Height", geometry.height);
     settings.WriteInteger("LOCATION", "Left", geometry.left);
     settings.WriteInteger("LOCATION", "Top", geometry.top);
-    // A hidden window forgets what was typed into its list.
-    if (!Filter().empty())
-        ApplyFilter("", false);
 }
 
 void MainWindow::FormCloseQuery() {
@@ -132,6 +138,44 @@ void MainWindow::FormCloseQuery() {
         settings.WriteBool("S-OPTION", "HideOnStartup", m_hideOnStartup);
     }
     UnregisterShowHotKey();
+}
+
+void MainWindow::Close() {
+    // A second request (the application window's after the main window's), or one after
+    // the session ended, only ends the loop.
+    if (!std::exchange(m_closed, true) && !m_settingsFrozen) {
+        try {
+            FormCloseQuery();
+        } catch (const std::exception& error) {
+            m_face.ReportError(error);
+        }
+    }
+    m_face.Quit();
+}
+
+void MainWindow::EndSignal() {
+    pm_ExitClick();
+}
+
+void MainWindow::QueryEndSession() {
+    // Each window is asked on its own: a refusal to save does not keep the other from it.
+    try {
+        m_loginDialog.FormCloseQuery();
+    } catch (const std::exception& error) {
+        m_face.ReportError(error);
+    }
+    try {
+        FormCloseQuery();
+    } catch (const std::exception& error) {
+        m_face.ReportError(error);
+    }
+}
+
+void MainWindow::EndSession(bool ending) {
+    if (!ending)
+        return;
+    FreezeSettings();
+    m_face.Quit();
 }
 
 void MainWindow::FormKeyDown(int key) {

@@ -19,7 +19,7 @@ namespace app {
 // sessions, the tray menu, the session list's context menu, the show hot key. It exists
 // for the whole run; closing it ends the program. The face draws what it decides and
 // calls its handlers, which are named after their control and event.
-class MainWindow {
+class MainWindow : public OpenedLogin {
 public:
     // Starts a program; returns whether it started.
     using Launcher = std::function<bool(const platform::ProcessCommand&)>;
@@ -31,12 +31,10 @@ public:
 
     LoginDialog& loginDialog() { return m_loginDialog; }
 
-    // Program-wide state, alive for the whole run.
+    // Program-wide state, alive for the whole run; the open request's (OpenedSession,
+    // LoadedUserName, LoadedUserPW) comes with OpenedLogin.
     std::string PuttyPath;
     std::string SelectedSession;
-    std::string OpenedSession;
-    std::string LoadedUserName;
-    std::string LoadedUserPW;
     std::uint32_t HotKeyAtom = 0;
 
     // The options menu's check marks.
@@ -60,6 +58,21 @@ public:
     void ShowMainWindow();
     void FormHide();
     void FormCloseQuery();
+    // A close request to the main window ("&Close", the system's close request to the main
+    // or the application window): saves the settings and releases the hot key once, then
+    // ends the event loop, also when the settings cannot be saved (the error is shown).
+    void Close();
+    // SIGTERM, SIGHUP and SIGINT: the program closes as "&Close" closes it.
+    void EndSignal();
+    // The desktop session is about to end: both windows are asked whether they may close,
+    // which saves the settings, releases the hot key and starts nothing.
+    void QueryEndSession();
+    // The desktop session ends (`ending`) and the program stops at once, writing nothing
+    // more; or the end was cancelled elsewhere, and the program runs on without its hot key.
+    void EndSession(bool ending);
+    // From now on hiding the window writes nothing: the copy gives way to another, or the
+    // desktop session has ended.
+    void FreezeSettings() { m_settingsFrozen = true; }
     // Sees every key before the focused control does.
     void FormKeyDown(int key);
 
@@ -135,6 +148,8 @@ private:
     Protocol m_protocol = Protocol::SSH;
     bool m_endRequested = false;
     bool m_startedHidden = false;
+    bool m_closed = false;
+    bool m_settingsFrozen = false;
 };
 
 } // namespace app

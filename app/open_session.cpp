@@ -43,7 +43,7 @@ void MainWindow::OpenSession(const std::string& name) {
     OpenedSession = name;
     LoadedUserName = prefill.user;
     LoadedUserPW = prefill.password;
-    m_face.ShowLoginDialog(m_loginDialog.FormShow());
+    m_loginDialog.FormShow();
 }
 
 void MainWindow::pm_s_openClick() {

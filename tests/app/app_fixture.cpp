@@ -56,6 +56,7 @@ void AppFixture::Start() {
     frm_Main = mainWindow.get();
     loginDialog = std::make_unique<Tfrm_InputUser>(mainWindow->core().loginDialog());
     frm_InputUser = loginDialog.get();
+    mainWindow->core().FormCreate({});
 }
 
 void AppFixture::SetAutoLogin(bool checked) {

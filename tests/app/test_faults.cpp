@@ -112,7 +112,7 @@ private slots:
         // Each one listed opens: none holds a usable login, so the dialog asks.
         app.SetAutoLogin(true);
         for (const char* name : {"junk", "long", "many"}) {
-            app.mainWindow->OpenSession(name);
+            app.mainWindow->core().OpenSession(name);
             QVERIFY2(app.loginDialog->isVisible(), name);
             app.loginDialog->controls().btn_Cancel->click();
         }
@@ -203,7 +203,7 @@ private slots:
         const std::string content = "HostName=127.0.0.1\nUserName=root\n";
         WriteFile(dir + "/web", content);
         app.Start();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         Tfrm_InputUser& dialog = *app.loginDialog;
         dialog.controls().edt_UserName->setText("administrator");
         dialog.controls().cb_SaveName->setChecked(true);
@@ -247,12 +247,12 @@ private slots:
             app.SetAutoLogin(autoLogin);
             QString said;
             AnswerMessageBox("OK", &said);
-            RunAsUserAction([&] { app.mainWindow->OpenSession("web"); });
+            RunAsUserAction([&] { app.mainWindow->core().OpenSession("web"); });
             QCOMPARE(said, refused);
             QVERIFY(!app.loginDialog->isVisible());
         }
         // Storing a new password for a session that has none.
-        app.mainWindow->OpenSession("plain");
+        app.mainWindow->core().OpenSession("plain");
         QVERIFY(app.loginDialog->isVisible());
         app.loginDialog->controls().edt_UserPW->setText("n3w");
         app.loginDialog->controls().cb_SavePW->setChecked(true);
@@ -294,7 +294,7 @@ private slots:
         }
         WriteFile(app.settingsPath, "[PROGRAM]\nPUTTY=" + path + "\n[S-OPTION]\nAutoLogin=1\n");
         app.Start();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         app.mainWindow->core().cb_FastOpenClick("127.0.0.1");
         // A failed start is not reported: no message, and the program runs on.
         QCoreApplication::processEvents();

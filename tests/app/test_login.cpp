@@ -71,7 +71,7 @@ private slots:
                                    SessionText({name.c_str(), pw.c_str()}));
         app.Start();
         app.SetAutoLogin(autoLogin);
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
 
         Tfrm_InputUser& dialog = *app.loginDialog;
         if (!launch.isEmpty()) {
@@ -115,7 +115,7 @@ private slots:
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n",
                        {{"web", "HostName=127.0.0.1\nUserPW=plain\nPortNumber=22\n"}});
         app.Start();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         Tfrm_InputUser& dialog = *app.loginDialog;
         QCOMPARE(dialog.controls().edt_UserPW->text(), QString("plain"));
         dialog.controls().edt_UserName->setText("admin");
@@ -139,7 +139,7 @@ private slots:
     void aRefusedWriteIsShownAndTheDialogStaysOpen() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", "HostName=127.0.0.1\n"}});
         app.Start();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         Tfrm_InputUser& dialog = *app.loginDialog;
         // A line break cannot be stored in a session file.
         dialog.controls().edt_UserName->setText("root\nPortNumber=1");
@@ -159,18 +159,18 @@ private slots:
         app.Start();
         Tfrm_InputUser& dialog = *app.loginDialog;
         // An earlier open through "&OPEN" does not carry over to the next closing.
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         dialog.controls().btn_Open->click();
         QCOMPARE(int(app.Launches(1).size()), 1);
 
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         dialog.controls().btn_Cancel->click();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         QTest::keyClick(dialog.controls().edt_UserName, Qt::Key_Escape);
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         dialog.close();
-        app.mainWindow->OpenSession("web");
-        dialog.FormCloseQuery(); // the desktop session ending asks the dialog too
+        app.mainWindow->core().OpenSession("web");
+        app.mainWindow->core().QueryEndSession(); // the desktop session ending asks the dialog too
         QCOMPARE(app.SettledLaunchCount(1), 1);
         QVERIFY(dialog.controls().edt_UserName->text().isEmpty());
     }
@@ -178,10 +178,10 @@ private slots:
     void missingKeyOpensTheNameAsAnAddress() {
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", {{"web", "UserName=root\nUserPW=pw\n"}});
         app.Start();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         app.loginDialog->controls().btn_Cancel->click();
         // The dialog shows what the previous open read; nothing is written anywhere.
-        app.mainWindow->OpenSession("telnet://127.0.0.1:2323");
+        app.mainWindow->core().OpenSession("telnet://127.0.0.1:2323");
         QCOMPARE(app.loginDialog->controls().edt_UserName->text(), QString("root"));
         app.loginDialog->controls().btn_Open->click();
         QCOMPARE(app.Launches(1)[0],
@@ -192,13 +192,13 @@ private slots:
         AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n",
                        {{"web", "UserName=root\n"}, {"db", "UserName=dba\nUserPW=pw\n"}});
         app.Start();
-        app.mainWindow->OpenSession("web");
+        app.mainWindow->core().OpenSession("web");
         app.loginDialog->controls().edt_UserPW->setText("typed");
         app.SetAutoLogin(true);
-        app.mainWindow->OpenSession("db"); // both stored: starts at once
+        app.mainWindow->core().OpenSession("db"); // both stored: starts at once
         QCOMPARE(app.Launches(1).size(), size_t(1));
         app.SetAutoLogin(false);
-        app.mainWindow->OpenSession("db"); // would need the dialog: it is busy
+        app.mainWindow->core().OpenSession("db"); // would need the dialog: it is busy
         QCOMPARE(app.mainWindow->core().OpenedSession, std::string("web"));
         QCOMPARE(app.loginDialog->controls().edt_UserName->text(), QString("root"));
         QCOMPARE(app.loginDialog->controls().edt_UserPW->text(), QString("typed"));

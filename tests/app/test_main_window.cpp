@@ -164,7 +164,7 @@ private slots:
         });
         app.Start();
         QCOMPARE(title, QString("Input PuTTY.exe"));
-        QVERIFY(app.mainWindow->EndRequested());
+        QVERIFY(app.mainWindow->core().EndRequested());
         QCOMPARE(app.mainWindow->size(), QSize(162, 270));
         QCOMPARE(app.mainWindow->pos(), QPoint(192, 107));
         QVERIFY(!app.mainWindow->controls().pm_AutoLogin->isChecked());

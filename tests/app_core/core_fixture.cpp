@@ -22,6 +22,7 @@ CoreFixture::~CoreFixture() {
 app::MainWindow& CoreFixture::Start(const std::vector<std::string>& arguments) {
     window = std::make_unique<app::MainWindow>(face, std::ref(launcher));
     face.onHide = [this] { window->FormHide(); };
+    face.onLoginClose = [this] { window->loginDialog().FormCloseQuery(); };
     window->FormCreate(arguments);
     return *window;
 }

@@ -104,9 +104,8 @@ TEST(Launch, AnAddressOrPasswordPuttyCannotTakeStartsNothingAndSaysWhy) {
     window.cb_FastOpenClick("-oops");
     window.OpenSession("web");
     // A NUL byte cannot reach PuTTY on any platform.
-    app::LoginInput input{"root", std::string("two\0parts", 9), false, false};
-    window.loginDialog().btn_OpenClick(input);
-    window.loginDialog().FormCloseQuery(input);
+    core.face.loginFields = {"root", std::string("two\0parts", 9), false, false};
+    window.loginDialog().btn_OpenClick();
     EXPECT_TRUE(core.launcher.starts.empty());
     const Args messages = core.face.Calls("message:");
     ASSERT_EQ(messages.size(), 3u);

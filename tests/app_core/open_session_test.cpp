@@ -11,7 +11,7 @@
 
 namespace {
 
-using Focus = app::LoginView::Focus;
+using Focus = app::LoginField;
 using Args = std::vector<std::string>;
 
 struct OpenCase {
@@ -187,16 +187,16 @@ TEST_P(LoginDialogClose, StoresAndStarts) {
         platform::Registry().DeleteKey(SessionKeyPath("web"));
 
     app::LoginDialog& dialog = window.loginDialog();
-    app::LoginInput input = c.input;
+    core.face.loginFields = c.input;
     if (c.open)
-        dialog.btn_OpenClick(input);
+        dialog.btn_OpenClick();
     else
         dialog.btn_CancelClick();
-    dialog.FormCloseQuery(input);
+    EXPECT_FALSE(core.face.loginVisible);
 
     EXPECT_EQ(core.launcher.starts,
               c.launch.empty() ? std::vector<Args>{} : std::vector<Args>{c.launch});
-    EXPECT_TRUE(input.userPW.empty()) << "the typed password is wiped";
+    EXPECT_TRUE(core.face.loginFields.userPW.empty()) << "closing empties the password box";
     EXPECT_TRUE(window.LoadedUserPW.empty()) << "the loaded password is wiped";
     if (!c.userName) {
         EXPECT_FALSE(core.Value("web", "UserName"));
@@ -208,8 +208,7 @@ TEST_P(LoginDialogClose, StoresAndStarts) {
     EXPECT_EQ(platform::Unprotect(stored), c.password);
 
     // Closing again, as the end of the desktop session asks, starts nothing more.
-    app::LoginInput again;
-    dialog.FormCloseQuery(again);
+    dialog.FormCloseQuery();
     EXPECT_EQ(core.launcher.starts.size(), c.launch.empty() ? 0u : 1u);
 }
 
@@ -241,18 +240,14 @@ TEST(OpenSessionMissingKey, OpensTheNameAsAnAddressWithTheUserNameLoadedBefore) 
     core.AddSession("web", {{"UserName", "root"}, {"UserPW", "plain"}});
     app::MainWindow& window = core.Start();
     window.OpenSession("web");
-    app::LoginInput cancel;
     window.loginDialog().btn_CancelClick();
-    window.loginDialog().FormCloseQuery(cancel);
-    core.face.loginVisible = false;
 
     window.OpenSession("telnet://127.0.0.1:2323");
     ASSERT_TRUE(core.face.login);
     EXPECT_EQ(core.face.login->userName, "root");
     EXPECT_EQ(core.face.login->userPW, "") << "a password is not kept once the dialog closed";
-    app::LoginInput input{"root", "typed", true, true};
-    window.loginDialog().btn_OpenClick(input);
-    window.loginDialog().FormCloseQuery(input);
+    core.face.loginFields = {"root", "typed", true, true};
+    window.loginDialog().btn_OpenClick();
     EXPECT_EQ(core.launcher.starts, (std::vector<Args>{{"-telnet", "-P", "2323", "127.0.0.1"}}));
 }
 

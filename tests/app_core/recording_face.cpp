@@ -49,6 +49,18 @@ void RecordingFace::ReportError(const std::exception& error) {
     calls.push_back("error:" + app::DefaultErrorText(error.what()));
 }
 
+void RecordingFace::ShowWarning(const std::string& title, const std::string& text) {
+    calls.push_back("warning:" + title + "|" + text);
+}
+
+void RecordingFace::BringForward() {
+    calls.push_back("bring forward");
+}
+
+void RecordingFace::Quit() {
+    calls.push_back("quit");
+}
+
 void RecordingFace::ShowWindow() {
     calls.push_back("show");
     windowVisible = true;
@@ -111,6 +123,24 @@ void RecordingFace::ShowLoginDialog(const app::LoginView& view) {
     calls.push_back("login");
     login = view;
     loginVisible = true;
+    SetLoginFields(view);
+    loginFocus = view.focus;
+}
+
+void RecordingFace::SetLoginFields(const app::LoginView& view) {
+    loginFields = {view.userName, view.userPW, view.saveName, view.savePW};
+}
+
+void RecordingFace::FocusLoginField(app::LoginField field) {
+    loginFocus = field;
+}
+
+void RecordingFace::CloseLoginDialog() {
+    calls.push_back("close login");
+    const bool wasVisible = loginVisible;
+    loginVisible = false;
+    if (wasVisible && onLoginClose)
+        onLoginClose();
 }
 
 void RecordingFace::RaiseLoginDialog() {

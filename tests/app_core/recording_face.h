@@ -36,7 +36,11 @@ public:
     bool autoLogin = false;
     bool hideOnStartup = false;
     app::Protocol protocol = app::Protocol::SSH;
+    // What the login dialog last opened with, and what its fields hold now.
     std::optional<app::LoginView> login;
+    app::LoginInput loginFields;
+    std::optional<app::LoginField> loginFocus;
+    bool trayAvailable = true;
 
     // The calls whose line starts with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const;
@@ -48,12 +52,16 @@ public:
     std::optional<std::string> ChooseFile(const std::string& title,
                                           const std::string& defaultName) override;
     void ReportError(const std::exception& error) override;
+    void ShowWarning(const std::string& title, const std::string& text) override;
     app::WindowGeometry Geometry() const override { return geometry; }
     void SetGeometry(const app::WindowGeometry& value) override { geometry = value; }
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowVisible() const override { return windowVisible; }
+    void BringForward() override;
+    bool TrayAvailable() const override { return trayAvailable; }
     void CloseWindow() override;
+    void Quit() override;
     void SetCaption(const std::string& caption) override;
     void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
@@ -61,6 +69,10 @@ public:
                     std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
     void ShowLoginDialog(const app::LoginView& view) override;
+    void SetLoginFields(const app::LoginView& view) override;
+    app::LoginInput LoginFields() const override { return loginFields; }
+    void FocusLoginField(app::LoginField field) override;
+    void CloseLoginDialog() override;
     void RaiseLoginDialog() override;
     bool LoginDialogVisible() const override { return loginVisible; }
     bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) override;
@@ -73,6 +85,8 @@ public:
 
     // Hides the window as the face does, which runs the behaviour's hide handler.
     std::function<void()> onHide;
+    // Closes the login dialog as the face does, which runs its close handler.
+    std::function<void()> onLoginClose;
 
 private:
     const std::vector<app::SessionEntry>* m_entries = nullptr;

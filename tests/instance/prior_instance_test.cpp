@@ -1,11 +1,10 @@
 // The first copy's meeting place: the requests it answers, what it refuses, and how
 // it brings its window forward.
 
-#include "instance/one_instance.h"
+#include "app/running_copy.h"
 #include "platform/mutex.h"
 #include "support/test_home.h"
 #include "ui/qt/hot_key.h"
-#include "ui/qt/instance_host.h"
 #include "ui/qt/prior_instance.h"
 
 #include <QApplication>
@@ -104,7 +103,8 @@ private slots:
         for (const std::string& target : {victim, missing}) {
             QCOMPARE(symlink(target.c_str(), socket.c_str()), 0);
             {
-                ui::PriorInstanceServer server([](const auto&) { return std::string(); }, nullptr);
+                ui::PriorInstanceServer server(
+                    [](std::string_view) { return instance::OkAnswer(); }, nullptr);
                 QVERIFY(server.Listen(QString::fromStdString(socket)));
                 struct stat info {};
                 QCOMPARE(lstat(socket.c_str(), &info), 0);
@@ -148,15 +148,14 @@ private slots:
         QFETCH(QStringList, carriedOut);
 
         QStringList done;
+        const auto carryOut = [&](const instance::PriorRequest& request) {
+            done << KindName(request.kind) + (request.name.empty()
+                                                  ? QString()
+                                                  : ":" + QString::fromStdString(request.name));
+            return request.name == "gone" ? std::string("no saved session gone") : std::string();
+        };
         ui::PriorInstanceServer server(
-            [&](const instance::PriorRequest& request) {
-                done << KindName(request.kind) + (request.name.empty()
-                                                      ? QString()
-                                                      : ":" + QString::fromStdString(request.name));
-                return request.name == "gone" ? std::string("no saved session gone")
-                                              : std::string();
-            },
-            nullptr);
+            [&](std::string_view line) { return app::AnswerRequestLine(line, carryOut); }, nullptr);
         QVERIFY(server.Listen(SocketPath()));
         const QString path = SocketPath();
         const std::string received = WhileServing<std::string>([&] {
@@ -177,9 +176,9 @@ private slots:
     void overLongLineIsRefusedAndTheClientDropped() {
         bool called = false;
         ui::PriorInstanceServer server(
-            [&](const instance::PriorRequest&) {
+            [&](std::string_view) {
                 called = true;
-                return std::string();
+                return instance::OkAnswer();
             },
             nullptr);
         QVERIFY(server.Listen(SocketPath()));
@@ -213,42 +212,32 @@ private slots:
         QVERIFY(!called);
     }
 
-    // The whole way from a later copy's end to the first copy's window, through the
-    // guards and their hosts.
+    // The whole way from a later copy's request to the first copy's window, through the
+    // transports of both.
     void laterCopyRestoresMinimisedFirstCopy() {
         QWidget firstWindow;
-        firstWindow.setObjectName(QStringLiteral("first"));
-        auto* firstHost = new ui::InstanceHost(&firstWindow, [&](const instance::PriorRequest&) {
-            ui::BringForward(&firstWindow);
-            return std::string();
-        });
-        (new TOneInstance(firstHost->Owner(), *firstHost, *firstHost))->Loaded();
-        QVERIFY(!firstHost->GivesWay());
+        ui::SocketTransport first;
+        const std::string place = SocketPath().toStdString();
+        QVERIFY(first.Listen(place, [&](std::string_view line) {
+            return app::AnswerRequestLine(line, [&](const instance::PriorRequest&) {
+                ui::BringForward(&firstWindow);
+                return std::string();
+            });
+        }));
         firstWindow.show();
         firstWindow.setWindowState(Qt::WindowMinimized);
         QVERIFY(firstWindow.isMinimized());
 
-        {
-            QWidget laterWindow;
-            auto* laterHost = new ui::InstanceHost(&laterWindow, [](const instance::PriorRequest&) {
-                return std::string("the later copy answers nothing");
-            });
-            auto* later = new TOneInstance(laterHost->Owner(), *laterHost, *laterHost);
-            // Ending would end this test's own event loop.
-            later->setTerminate(false);
-            later->setRaisePriorInstance(true);
-            later->Loaded();
-            // Ends as the window goes, asking the first copy.
-        }
+        const auto answer = WhileServing<std::optional<std::string>>(
+            [&] { return ui::SocketTransport().Ask(place, {}); });
+        QCOMPARE(answer, std::optional<std::string>("ok"));
         QTRY_VERIFY(!firstWindow.isMinimized());
         QVERIFY(firstWindow.isVisible());
-        // The first copy's guard goes with its window, and its socket with it.
-        const QString socket = QString::fromStdString(
-            platform::InstanceDirectory() + "/" +
-            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ".sock");
-        QVERIFY(QFileInfo::exists(socket));
-        delete firstHost;
-        QVERIFY(!QFileInfo::exists(socket));
+        // The meeting place goes when the first copy stops answering.
+        QVERIFY(QFileInfo::exists(SocketPath()));
+        first.StopListening();
+        QVERIFY(!QFileInfo::exists(SocketPath()));
+        QCOMPARE(ui::SocketTransport().Ask(place, {}), std::nullopt);
     }
 
     void bringForwardRestoresOnlyWhatIsShown_data() {

@@ -4,15 +4,16 @@
 #include "ui/qt/dialogs.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/hot_key.h"
-#include "ui/qt/instance_host.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/portal_shortcut.h"
+#include "ui/qt/prior_instance.h"
 #include "ui/qt/session_list_model.h"
 #include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
 #include "ui/qt/tray_activation.h"
+#include "ui/qt/tray_presence.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,14 +125,6 @@ Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     setGeometry(192, 107, 162, 270);
     BuildControls();
     BuildMenus();
-    OneInstance = ui::NewOneInstance(this);
-    OneInstance->setRaisePriorInstance(true);
-    OneInstance->Loaded();
-    QStringList arguments = QCoreApplication::arguments();
-    std::vector<std::string> bytes;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        bytes.push_back(ui::Bytes(arguments[i]));
-    m_core.FormCreate(bytes);
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -455,16 +449,7 @@ void Tfrm_Main::hideEvent(QHideEvent* event) {
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
     event->accept();
-    // The program ends even when the settings cannot be saved, once the error is shown:
-    // the loop's end is queued after the error box has closed. exit() rather than quit(),
-    // which would ask every window to close a second time.
-    try {
-        m_core.FormCloseQuery();
-    } catch (const std::exception& error) {
-        ReportError(error);
-    }
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    m_core.Close();
 }
 
 // app::Face
@@ -497,6 +482,11 @@ void Tfrm_Main::ReportError(const std::exception& error) {
     ui::ShowDefaultError(error);
 }
 
+void Tfrm_Main::ShowWarning(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ui::Text(title), ui::Text(text), QMessageBox::Ok);
+    box.exec();
+}
+
 app::WindowGeometry Tfrm_Main::Geometry() const {
     return {width(), height(), x(), y()};
 }
@@ -523,8 +513,23 @@ bool Tfrm_Main::WindowVisible() const {
     return isVisible();
 }
 
+void Tfrm_Main::BringForward() {
+    ui::BringForward(this);
+}
+
+bool Tfrm_Main::TrayAvailable() const {
+    return ui::TrayAvailable();
+}
+
 void Tfrm_Main::CloseWindow() {
     close();
+}
+
+void Tfrm_Main::Quit() {
+    // Queued, so that an error box the close handler opened has closed first. exit()
+    // rather than quit(), which would ask every window to close a second time.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Tfrm_Main::SetCaption(const std::string& caption) {
@@ -571,6 +576,22 @@ void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
             Qt::SingleShotConnection);
     }
     frm_InputUser->Present(view);
+}
+
+void Tfrm_Main::SetLoginFields(const app::LoginView& view) {
+    frm_InputUser->Fill(view);
+}
+
+app::LoginInput Tfrm_Main::LoginFields() const {
+    return frm_InputUser->Input();
+}
+
+void Tfrm_Main::FocusLoginField(app::LoginField field) {
+    frm_InputUser->Focus(field);
+}
+
+void Tfrm_Main::CloseLoginDialog() {
+    frm_InputUser->close();
 }
 
 void Tfrm_Main::RaiseLoginDialog() {

@@ -1,7 +1,6 @@
 #include "ui/win32/login_dialog.h"
 
 #include "app/login_dialog.h"
-#include "platform/secure_wipe.h"
 #include "ui/win32/error_handler.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
@@ -27,11 +26,18 @@ bool Tfrm_InputUser::Visible() const {
     return IsWindowVisible(m_dialog) != FALSE;
 }
 
+namespace {
+
+// The fields and their controls, in tab order.
+constexpr std::pair<app::LoginField, int> kFields[] = {
+    {app::LoginField::UserName, IDC_EDT_USERNAME}, {app::LoginField::SaveName, IDC_CB_SAVENAME},
+    {app::LoginField::UserPW, IDC_EDT_USERPW},     {app::LoginField::SavePW, IDC_CB_SAVEPW},
+    {app::LoginField::Open, IDC_BTN_OPEN},         {app::LoginField::Cancel, IDC_BTN_CANCEL}};
+
+} // namespace
+
 void Tfrm_InputUser::Present(const app::LoginView& view) {
-    SetWindowTextA(Item(IDC_EDT_USERNAME), view.userName.c_str());
-    CheckDlgButton(m_dialog, IDC_CB_SAVENAME, view.saveName ? BST_CHECKED : BST_UNCHECKED);
-    SetWindowTextA(Item(IDC_EDT_USERPW), view.userPW.c_str());
-    CheckDlgButton(m_dialog, IDC_CB_SAVEPW, view.savePW ? BST_CHECKED : BST_UNCHECKED);
+    Fill(view);
     // Modal towards the main window only, so the tray menu and the hot key stay live.
     if (IsWindowVisible(m_mainWindow) && IsWindowEnabled(m_mainWindow)) {
         EnableWindow(m_mainWindow, FALSE);
@@ -39,17 +45,14 @@ void Tfrm_InputUser::Present(const app::LoginView& view) {
     }
     ShowWindow(m_dialog, SW_SHOW);
     Raise();
-    switch (view.focus) {
-    case app::LoginView::Focus::UserName:
-        Focus(IDC_EDT_USERNAME);
-        break;
-    case app::LoginView::Focus::UserPW:
-        Focus(IDC_EDT_USERPW);
-        break;
-    case app::LoginView::Focus::Open:
-        Focus(IDC_BTN_OPEN);
-        break;
-    }
+    Focus(view.focus);
+}
+
+void Tfrm_InputUser::Fill(const app::LoginView& view) {
+    SetWindowTextA(Item(IDC_EDT_USERNAME), view.userName.c_str());
+    CheckDlgButton(m_dialog, IDC_CB_SAVENAME, view.saveName ? BST_CHECKED : BST_UNCHECKED);
+    SetWindowTextA(Item(IDC_EDT_USERPW), view.userPW.c_str());
+    CheckDlgButton(m_dialog, IDC_CB_SAVEPW, view.savePW ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void Tfrm_InputUser::Raise() {
@@ -57,35 +60,23 @@ void Tfrm_InputUser::Raise() {
     SetForegroundWindow(m_dialog);
 }
 
-void Tfrm_InputUser::Focus(int id) {
-    SendMessageA(m_dialog, WM_NEXTDLGCTL, WPARAM(Item(id)), TRUE);
+void Tfrm_InputUser::Focus(app::LoginField field) {
+    for (const auto& [each, id] : kFields)
+        if (each == field)
+            SendMessageA(m_dialog, WM_NEXTDLGCTL, WPARAM(Item(id)), TRUE);
+}
+
+std::optional<app::LoginField> Tfrm_InputUser::FieldOf(HWND window) const {
+    for (const auto& [field, id] : kFields)
+        if (window && window == Item(id))
+            return field;
+    return std::nullopt;
 }
 
 app::LoginInput Tfrm_InputUser::Input() const {
     return {ui::WindowText(Item(IDC_EDT_USERNAME)), ui::WindowText(Item(IDC_EDT_USERPW)),
             IsDlgButtonChecked(m_dialog, IDC_CB_SAVENAME) == BST_CHECKED,
             IsDlgButtonChecked(m_dialog, IDC_CB_SAVEPW) == BST_CHECKED};
-}
-
-void Tfrm_InputUser::btn_OpenClick() {
-    app::LoginInput input = Input();
-    // A refused write raises before Close(): the dialog stays open.
-    struct Wipe {
-        std::string& secret;
-        ~Wipe() { platform::SecureWipe(secret); }
-    } wipe{input.userPW};
-    m_behaviour.btn_OpenClick(input);
-    Close();
-}
-
-void Tfrm_InputUser::btn_CancelClick() {
-    m_behaviour.btn_CancelClick();
-    Close();
-}
-
-void Tfrm_InputUser::FormKeyDown(int key) {
-    if (m_behaviour.FormKeyDown(key))
-        Close();
 }
 
 void Tfrm_InputUser::Close() {
@@ -95,50 +86,17 @@ void Tfrm_InputUser::Close() {
     if (std::exchange(m_disabledMainWindow, false))
         EnableWindow(m_mainWindow, TRUE);
     ShowWindow(m_dialog, SW_HIDE);
-    FormCloseQuery();
-}
-
-void Tfrm_InputUser::FormCloseQuery() {
-    app::LoginInput input = Input();
-    // The edits are emptied even when starting PuTTY fails.
-    struct Empty {
-        HWND dialog;
-        ~Empty() {
-            SetDlgItemTextA(dialog, IDC_EDT_USERNAME, "");
-            SetDlgItemTextA(dialog, IDC_EDT_USERPW, "");
-            CheckDlgButton(dialog, IDC_CB_SAVENAME, BST_UNCHECKED);
-            CheckDlgButton(dialog, IDC_CB_SAVEPW, BST_UNCHECKED);
-        }
-    } empty{m_dialog};
-    m_behaviour.FormCloseQuery(input);
+    m_behaviour.FormCloseQuery();
 }
 
 bool Tfrm_InputUser::PreTranslate(MSG& message) {
     if (message.hwnd != m_dialog && !IsChild(m_dialog, message.hwnd))
         return false;
     if (message.message == WM_KEYDOWN) {
-        const auto key = int(message.wParam);
         bool used = false;
-        ui::Guarded([&] {
-            // The dialog sees every key before the focused control does.
-            FormKeyDown(key);
-            if (key == VK_ESCAPE) {
-                used = true;
-            } else if (key == VK_RETURN) {
-                // Neither button is a default button: Enter moves on from the user
-                // name, opens from the password and clicks a focused button.
-                used = true;
-                HWND focus = GetFocus();
-                if (focus == Item(IDC_EDT_USERNAME))
-                    Focus(IDC_EDT_USERPW);
-                else if (focus == Item(IDC_EDT_USERPW))
-                    btn_OpenClick();
-                else if (focus == Item(IDC_BTN_OPEN))
-                    btn_OpenClick();
-                else if (focus == Item(IDC_BTN_CANCEL))
-                    btn_CancelClick();
-            }
-        });
+        // The dialog sees every key before the focused control does.
+        ui::Guarded(
+            [&] { used = m_behaviour.FormKeyDown(FieldOf(GetFocus()), int(message.wParam)); });
         if (used)
             return true;
     }
@@ -167,14 +125,14 @@ INT_PTR Tfrm_InputUser::Handle(UINT message, WPARAM wParam) {
             break;
         switch (LOWORD(wParam)) {
         case IDC_BTN_OPEN:
-            btn_OpenClick();
+            m_behaviour.btn_OpenClick();
             return TRUE;
         case IDC_BTN_CANCEL:
-            btn_CancelClick();
+            m_behaviour.btn_CancelClick();
             return TRUE;
         case IDCANCEL:
             // Esc that reached the dialog manager.
-            FormKeyDown(app::kKeyEscape);
+            m_behaviour.FormKeyDown(std::nullopt, app::kKeyEscape);
             return TRUE;
         }
         break;

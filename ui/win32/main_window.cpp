@@ -1,5 +1,6 @@
 #include "ui/win32/main_window.h"
 
+#include "app/running_copy.h"
 #include "ui/win32/completion.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/error_handler.h"
@@ -86,12 +87,12 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     RegisterWindowClass(instance, kWindowClass, WindowProc, m_icon, m_smallIcon);
 
     // The application window: never shown; it carries the title a later copy looks for.
-    m_application = CreateWindowExA(0, ui::PriorInstance::kApplicationClass,
-                                    ui::PriorInstance::kApplicationTitle, WS_POPUP, 0, 0, 0, 0,
-                                    nullptr, nullptr, instance, nullptr);
+    m_application = CreateWindowExA(0, ui::PriorInstance::kApplicationClass, app::kApplicationTitle,
+                                    WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!m_application)
         throw std::runtime_error("cannot create the application window (is DISPLAY set?)");
     SetWindowLongPtrA(m_application, GWLP_USERDATA, LONG_PTR(this));
+    m_priorInstance = std::make_unique<ui::PriorInstance>(m_application);
 
     // Sizeable, with a caption but no buttons on it (without WS_SYSMENU the minimise box
     // draws nothing; it lets a window manager under Wine minimise the window in a way the
@@ -99,7 +100,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     // application window has no taskbar button.
     const auto& g = kDesignGeometry;
     m_window =
-        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Quorvel",
+        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, app::kApplicationTitle,
                         WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, g.left,
                         g.top, g.width, g.height, m_application, nullptr, instance, nullptr);
     if (!m_window)
@@ -140,7 +141,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     Layout();
 
     TrayIcon = std::make_unique<ui::TrayIcon>(m_window, kTrayMessage, m_smallIcon);
-    TrayIcon->SetHint("Quorvel");
+    TrayIcon->SetHint(app::kApplicationTitle);
     PostMessageA(m_window, kAddTrayIconMessage, 0, 0);
 }
 
@@ -148,7 +149,6 @@ Tfrm_Main::~Tfrm_Main() {
     m_tasks->Close();
     m_loginDialog.reset();
     TrayIcon.reset();
-    m_components.reset();
     DestroyWindow(m_window);
     DestroyWindow(m_application);
     if (m_listFont)
@@ -171,23 +171,6 @@ HWND Tfrm_Main::CreateControl(const char* windowClass, const char* text, DWORD s
 void Tfrm_Main::Subclass(HWND control, WNDPROC& original) {
     SetWindowLongPtrA(control, GWLP_USERDATA, LONG_PTR(this));
     original = WNDPROC(SetWindowLongPtrA(control, GWLP_WNDPROC, LONG_PTR(ControlProc)));
-}
-
-void Tfrm_Main::Start(const std::vector<std::string>& arguments) {
-    m_priorInstance = std::make_unique<ui::PriorInstance>(m_application);
-    m_components = std::make_unique<TComponentOwner>("frm_Main");
-    // The owner keeps the guard.
-    auto* OneInstance = new TOneInstance(*m_components, *m_priorInstance, *m_priorInstance);
-    OneInstance->setRaisePriorInstance(true);
-    OneInstance->Loaded();
-    ui::Guarded([&] { m_core.FormCreate(arguments); });
-}
-
-void Tfrm_Main::Finish() {
-    m_quietHide = m_quietHide || GivesWay();
-    ::ShowWindow(m_window, SW_HIDE);
-    TrayIcon.reset();
-    m_components.reset();
 }
 
 bool Tfrm_Main::PreTranslate(MSG& message) {
@@ -213,11 +196,25 @@ bool Tfrm_Main::PreTranslate(MSG& message) {
 LRESULT CALLBACK Tfrm_Main::ApplicationProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
     Tfrm_Main* self = Self(window);
-    // A close request to the application closes the main window, which ends the program.
-    if (self && message == WM_CLOSE) {
-        self->Close();
-        return 0;
-    }
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    bool handled = false;
+    ui::Guarded([&] {
+        switch (message) {
+        case WM_CLOSE:
+            // A close request to the application closes the main window, which ends the
+            // program.
+            self->m_core.Close();
+            handled = true;
+            break;
+        case WM_COPYDATA:
+            handled = self->m_priorInstance->CopyData(
+                HWND(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            break;
+        }
+    });
+    if (handled)
+        return message == WM_COPYDATA ? TRUE : 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -265,7 +262,7 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SHOWWINDOW:
         // lParam is 0 for ShowWindow itself, not for an owner being minimised.
-        if (!wParam && lParam == 0 && !m_quietHide)
+        if (!wParam && lParam == 0)
             m_core.FormHide();
         break;
     case WM_ACTIVATE:
@@ -280,24 +277,13 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        Close();
+        m_core.Close();
         return 0;
     case WM_QUERYENDSESSION:
-        // The desktop session ending asks both windows whether they may close.
-        if (m_loginDialog)
-            ui::Guarded([this] { m_loginDialog->FormCloseQuery(); });
-        ui::Guarded([this] { m_core.FormCloseQuery(); });
-        m_closed = true;
+        m_core.QueryEndSession();
         return TRUE;
     case WM_ENDSESSION:
-        if (wParam) {
-            // The session ends: the program stops at once, writing nothing more.
-            m_quietHide = true;
-            PostQuitMessage(0);
-        } else {
-            // Cancelled elsewhere: the program runs on, without its hot key.
-            m_closed = false;
-        }
+        m_core.EndSession(wParam != 0);
         return 0;
     }
     return DefWindowProcA(m_window, message, wParam, lParam);
@@ -562,14 +548,6 @@ LRESULT Tfrm_Main::HandleControl(HWND control, UINT message, WPARAM wParam, LPAR
     return CallWindowProcA(m_editProc, control, message, wParam, lParam);
 }
 
-void Tfrm_Main::Close() {
-    if (std::exchange(m_closed, true))
-        return;
-    // The program ends even when the settings cannot be saved, once the error is shown.
-    ui::Guarded([this] { m_core.FormCloseQuery(); });
-    PostQuitMessage(0);
-}
-
 // app::Face
 
 void Tfrm_Main::ShowMessage(const std::string& text) {
@@ -592,6 +570,10 @@ std::optional<std::string> Tfrm_Main::ChooseFile(const std::string& title,
 
 void Tfrm_Main::ReportError(const std::exception& error) {
     ui::ShowDefaultError(error);
+}
+
+void Tfrm_Main::ShowWarning(const std::string& title, const std::string& text) {
+    ui::ShowWarningBox(title, text);
 }
 
 app::WindowGeometry Tfrm_Main::Geometry() const {
@@ -624,8 +606,27 @@ bool Tfrm_Main::WindowVisible() const {
     return IsWindowVisible(m_window) != FALSE;
 }
 
+void Tfrm_Main::BringForward() {
+    if (IsWindowVisible(m_window)) {
+        if (IsIconic(m_window))
+            ::ShowWindow(m_window, SW_RESTORE);
+        BringWindowToTop(m_window);
+    }
+    HWND last = GetLastActivePopup(m_application);
+    if (!last || !IsWindowVisible(last))
+        return;
+    if (IsIconic(last))
+        ::ShowWindow(last, SW_RESTORE);
+    BringWindowToTop(last);
+    SetForegroundWindow(last);
+}
+
 void Tfrm_Main::CloseWindow() {
-    Close();
+    m_core.Close();
+}
+
+void Tfrm_Main::Quit() {
+    PostQuitMessage(0);
 }
 
 void Tfrm_Main::SetCaption(const std::string& caption) {
@@ -688,6 +689,25 @@ void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
         m_loginDialog =
             std::make_unique<Tfrm_InputUser>(m_core.loginDialog(), m_window, m_application);
     m_loginDialog->Present(view);
+}
+
+void Tfrm_Main::SetLoginFields(const app::LoginView& view) {
+    if (m_loginDialog)
+        m_loginDialog->Fill(view);
+}
+
+app::LoginInput Tfrm_Main::LoginFields() const {
+    return m_loginDialog ? m_loginDialog->Input() : app::LoginInput{};
+}
+
+void Tfrm_Main::FocusLoginField(app::LoginField field) {
+    if (m_loginDialog)
+        m_loginDialog->Focus(field);
+}
+
+void Tfrm_Main::CloseLoginDialog() {
+    if (m_loginDialog)
+        m_loginDialog->Close();
 }
 
 void Tfrm_Main::RaiseLoginDialog() {

@@ -1,4 +1,4 @@
-#include "ui/qt/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using Action = ui::CommandLine::Action;
+using Action = app::CommandLine::Action;
 
 TEST(CommandLine, OptionsAndTheirErrors) {
     struct Case {
@@ -47,14 +47,14 @@ TEST(CommandLine, OptionsAndTheirErrors) {
         std::string shown;
         for (const std::string& argument : c.arguments)
             shown += "[" + argument + "]";
-        const auto parsed = ui::ParseCommandLine(c.arguments);
+        const auto parsed = app::ParseCommandLine(c.arguments);
         if (!c.error.empty()) {
             ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << shown;
             EXPECT_EQ(std::get<std::string>(parsed), c.error) << shown;
             continue;
         }
-        ASSERT_TRUE(std::holds_alternative<ui::CommandLine>(parsed)) << shown;
-        const auto& line = std::get<ui::CommandLine>(parsed);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(parsed)) << shown;
+        const auto& line = std::get<app::CommandLine>(parsed);
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.show, c.show) << shown;
         EXPECT_EQ(line.open, c.open) << shown;

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-namespace ui {
+namespace app {
 
 // What the program was asked to do on its command line.
 struct CommandLine {
@@ -31,4 +31,4 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
 // The usage text, naming the program as it was started.
 std::string Usage(const std::string& program);
 
-} // namespace ui
+} // namespace app

@@ -1,6 +1,6 @@
-#include "ui/qt/command_line.h"
+#include "app/command_line.h"
 
-namespace ui {
+namespace app {
 
 std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine result;
@@ -50,4 +50,4 @@ std::string Usage(const std::string& program) {
            "  beep          show this copy's window as it starts\n";
 }
 
-} // namespace ui
+} // namespace app
