@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/keys.h"
+#include "app/menus.h"
 #include "app/session_entries.h"
 #include "platform/secure_wipe.h"
 
@@ -13,26 +15,6 @@
 
 namespace app {
 
-// Key codes the handlers look at, as the window system numbers them on Windows; each face
-// maps its own keys onto these.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyDelete = 46;
-inline constexpr int kKeyApps = 93;
-inline constexpr int kKeyF2 = 113;
-inline constexpr int kKeyF5 = 116;
-inline constexpr int kKeyF10 = 121;
-
-// Hot-key modifiers, in the same numbering.
-inline constexpr unsigned kModAlt = 0x1;
-inline constexpr unsigned kModControl = 0x2;
-inline constexpr unsigned kModShift = 0x4;
-inline constexpr unsigned kModWin = 0x8;
-
-// The default protocol's radio group; None when the checked item was clicked again.
-enum class Protocol { None, Raw, Telnet, Rlogin, SSH };
-
 struct WindowGeometry {
     int width = 0;
     int height = 0;
@@ -40,8 +22,8 @@ struct WindowGeometry {
     int top = 0;
 };
 
-// The login dialog's fields, in their tab order.
-enum class LoginField { UserName, SaveName, UserPW, SavePW, Open, Cancel };
+// Where the session context menu opens.
+enum class PopUpAt { Mouse, Selection };
 
 // What the login dialog's fields show: the two edits' texts, the two Save boxes' ticks,
 // and where the focus goes as it opens. A password held here is wiped when it goes.
@@ -116,8 +98,12 @@ public:
     virtual void Quit() = 0;
     // The window's caption and the tray icon's hint.
     virtual void SetCaption(const std::string& caption) = 0;
-    // Draws the check marks of "Auto-Login", "Hide on Startup" and "Default Protocol".
-    virtual void ShowOptions(bool autoLogin, bool hideOnStartup, Protocol protocol) = 0;
+    // Draws the check marks of the check and radio items (Checked()).
+    virtual void ShowOptions(const Options& options) = 0;
+    // Opens the session context menu (MenuId::SelectSession) kMenuOffset pixels right of
+    // and below the mouse cursor, or the bottom left corner of the selected entry; a
+    // chosen item runs MainWindow::MenuClick().
+    virtual void PopUpSessionMenu(PopUpAt at) = 0;
     // Fills the list (no entry selected) and the "&Sessions" submenu with `entries`, which
     // stay alive and unchanged until the next call. The list shows every entry until
     // ShowFilter() says otherwise.
@@ -131,6 +117,8 @@ public:
                             std::optional<std::size_t> selected) = 0;
     // Puts an address used in the quick-connect box at the end of its history.
     virtual void AddToHistory(const std::string& address) = 0;
+    // The quick-connect box's text; a history entry left as it was in its own bytes.
+    virtual std::string FastOpenText() const = 0;
 
     // The login dialog (frm_InputUser), made when first needed and then kept. It is shown
     // modal towards the main window only, so that the tray menu and the hot key stay live,

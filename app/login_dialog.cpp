@@ -46,28 +46,25 @@ void LoginDialog::btn_CancelClick() {
 }
 
 bool LoginDialog::FormKeyDown(std::optional<LoginField> focused, int key) {
-    if (key == kKeyEscape) {
-        btn_CancelClick();
+    for (const LoginKeyBinding& binding : LoginKeyBindings()) {
+        if (binding.key != key || (binding.field && binding.field != focused))
+            continue;
+        switch (binding.action) {
+        case LoginKeyAction::Nothing:
+            break;
+        case LoginKeyAction::Cancel:
+            btn_CancelClick();
+            break;
+        case LoginKeyAction::FocusUserPW:
+            m_face.FocusLoginField(LoginField::UserPW);
+            break;
+        case LoginKeyAction::Open:
+            btn_OpenClick();
+            break;
+        }
         return true;
     }
-    if (key != kKeyEnter || !focused)
-        return key == kKeyEnter;
-    switch (*focused) {
-    case LoginField::UserName:
-        m_face.FocusLoginField(LoginField::UserPW);
-        break;
-    case LoginField::UserPW:
-    case LoginField::Open:
-        btn_OpenClick();
-        break;
-    case LoginField::Cancel:
-        btn_CancelClick();
-        break;
-    case LoginField::SaveName:
-    case LoginField::SavePW:
-        break;
-    }
-    return true;
+    return false;
 }
 
 void LoginDialog::FormCloseQuery() {

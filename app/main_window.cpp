@@ -69,7 +69,7 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
         return;
     }
     RefreshSessions();
-    m_startedHidden = m_hideOnStartup;
+    m_startedHidden = m_options.hideOnStartup;
     RegisterShowHotKey();
     if (PuttyPath.empty()) {
         try {
@@ -102,8 +102,8 @@ void MainWindow::ReadSettings() {
     geometry.left = settings.ReadInteger("LOCATION", "Left", geometry.left);
     geometry.top = settings.ReadInteger("LOCATION", "Top", geometry.top);
     m_face.SetGeometry(geometry);
-    m_autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
-    m_hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
+    m_options.autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
+    m_options.hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
     ShowOptions();
 }
 
@@ -134,8 +134,8 @@ void MainWindow::FormCloseQuery() {
         settings.WriteInteger("LOCATION", "Height", geometry.height);
         settings.WriteInteger("LOCATION", "Left", geometry.left);
         settings.WriteInteger("LOCATION", "Top", geometry.top);
-        settings.WriteBool("S-OPTION", "AutoLogin", m_autoLogin);
-        settings.WriteBool("S-OPTION", "HideOnStartup", m_hideOnStartup);
+        settings.WriteBool("S-OPTION", "AutoLogin", m_options.autoLogin);
+        settings.WriteBool("S-OPTION", "HideOnStartup", m_options.hideOnStartup);
     }
     UnregisterShowHotKey();
 }
@@ -178,11 +178,103 @@ void MainWindow::EndSession(bool ending) {
     m_face.Quit();
 }
 
-void MainWindow::FormKeyDown(int key) {
-    if (key == kKeyF5)
+bool MainWindow::KeyDown(KeyPlace place, int key, unsigned modifiers, bool repeated) {
+    bool usedUp = false;
+    for (const KeyBinding& binding : KeyBindings()) {
+        if (binding.key != key || (binding.place != KeyPlace::Window && binding.place != place) ||
+            (modifiers & binding.modifiers) != binding.modifiers)
+            continue;
+        usedUp = usedUp || binding.usedUp;
+        if (!(binding.firstPressOnly && repeated))
+            Act(binding.action);
+    }
+    return usedUp;
+}
+
+void MainWindow::Act(KeyAction action) {
+    switch (action) {
+    case KeyAction::Refresh:
         RefreshSessions();
-    if (key == kKeyEscape)
+        break;
+    case KeyAction::Hide:
         m_face.HideWindow();
+        break;
+    case KeyAction::Open:
+        lbx_SessionsDblClick();
+        break;
+    case KeyAction::FilterBack:
+        if (!Filter().empty())
+            ApplyFilter(WithoutLastCharacter(Filter()), false);
+        break;
+    case KeyAction::Delete:
+        pm_s_deleteClick();
+        break;
+    case KeyAction::Rename:
+        pm_s_renameClick();
+        break;
+    case KeyAction::SessionMenu:
+        if (!SelectedSession.empty())
+            m_face.PopUpSessionMenu(PopUpAt::Selection);
+        break;
+    case KeyAction::QuickConnect:
+        cb_FastOpenClick(m_face.FastOpenText());
+        break;
+    }
+}
+
+void MainWindow::MenuClick(Command command) {
+    switch (command) {
+    case Command::None:
+        break;
+    case Command::OpenQuorvel:
+        pm_OpenQuorvelClick();
+        break;
+    case Command::NewSession:
+        pm_NewClick();
+        break;
+    case Command::Export:
+        pm_exportClick();
+        break;
+    case Command::Refresh:
+        pm_RefreshClick();
+        break;
+    case Command::AutoLogin:
+        pm_AutoLoginClick();
+        break;
+    case Command::HideOnStartup:
+        pm_HideOnStartupClick();
+        break;
+    case Command::ProtocolRaw:
+        pm_ProtocolClick(Protocol::Raw);
+        break;
+    case Command::ProtocolTelnet:
+        pm_ProtocolClick(Protocol::Telnet);
+        break;
+    case Command::ProtocolRlogin:
+        pm_ProtocolClick(Protocol::Rlogin);
+        break;
+    case Command::ProtocolSSH:
+        pm_ProtocolClick(Protocol::SSH);
+        break;
+    case Command::About:
+        pm_AboutClick();
+        break;
+    case Command::Exit:
+        pm_ExitClick();
+        break;
+    case Command::SessionOpen:
+        pm_s_openClick();
+        break;
+    case Command::SessionCopy:
+        pm_s_copyClick();
+        break;
+    case Command::SessionRename:
+        pm_s_renameClick();
+        break;
+    case Command::SessionDelete:
+        pm_s_deleteClick();
+        break;
+    }
 }
 
 void MainWindow::sbtn_miniClick() {
@@ -198,23 +290,23 @@ void MainWindow::pm_AboutClick() {
 }
 
 void MainWindow::pm_AutoLoginClick() {
-    m_autoLogin = !m_autoLogin;
+    m_options.autoLogin = !m_options.autoLogin;
     ShowOptions();
 }
 
 void MainWindow::pm_HideOnStartupClick() {
-    m_hideOnStartup = !m_hideOnStartup;
+    m_options.hideOnStartup = !m_options.hideOnStartup;
     ShowOptions();
 }
 
 void MainWindow::pm_ProtocolClick(Protocol item) {
     // Clicking the checked item unchecks it, leaving none checked.
-    m_protocol = m_protocol == item ? Protocol::None : item;
+    m_options.protocol = m_options.protocol == item ? Protocol::None : item;
     ShowOptions();
 }
 
 void MainWindow::ShowOptions() {
-    m_face.ShowOptions(m_autoLogin, m_hideOnStartup, m_protocol);
+    m_face.ShowOptions(m_options);
 }
 
 void MainWindow::TrayIconDblClick() {
@@ -254,8 +346,8 @@ void MainWindow::pm_NewClick() {
 
 void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
                              const std::string& password, bool hostMode) {
-    PuttyCommand command =
-        BuildPuttyCommand(PuttyPath, target, user, password, hostMode, ProtocolName(m_protocol));
+    PuttyCommand command = BuildPuttyCommand(PuttyPath, target, user, password, hostMode,
+                                             ProtocolName(m_options.protocol));
     if (const auto* refusal = std::get_if<Refusal>(&command)) {
         m_face.ShowMessage(refusal->reason);
         return;

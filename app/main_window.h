@@ -38,9 +38,8 @@ public:
     std::uint32_t HotKeyAtom = 0;
 
     // The options menu's check marks.
-    bool AutoLogin() const { return m_autoLogin; }
-    bool HideOnStartup() const { return m_hideOnStartup; }
-    Protocol DefaultProtocol() const { return m_protocol; }
+    bool AutoLogin() const { return m_options.autoLogin; }
+    bool HideOnStartup() const { return m_options.hideOnStartup; }
     // The list's entries as of the last refresh that could read the sessions.
     const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
     // What was typed into the list to filter it; empty when it shows every entry.
@@ -73,8 +72,13 @@ public:
     // From now on hiding the window writes nothing: the copy gives way to another, or the
     // desktop session has ended.
     void FreezeSettings() { m_settingsFrozen = true; }
-    // Sees every key before the focused control does.
-    void FormKeyDown(int key);
+    // A key pressed at `place` (FormKeyDown, which sees every key before the focused
+    // control does, and the list's and the quick-connect box's key handlers, as one table:
+    // KeyBindings()). `repeated` when the key is held down. Returns whether the key is used
+    // up, so that the focused control does not act on it as well.
+    bool KeyDown(KeyPlace place, int key, unsigned modifiers = 0, bool repeated = false);
+    // A menu item was chosen (MenuItems()): runs its handler.
+    void MenuClick(Command command);
 
     void sbtn_miniClick();
     void pm_ExitClick();
@@ -91,16 +95,11 @@ public:
     // The list's handlers count rows in what the list shows, which a filter narrows.
     // The user selected the entry at row `index` of the list.
     void lbx_SessionsClick(std::size_t index);
-    // Delete, F2, the menu key and Shift+F10 (`modifiers` as for hot keys). Returns
-    // whether the face opens the session context menu at the selected entry.
-    bool lbx_SessionsKeyDown(int key, unsigned modifiers = 0);
-    // Enter and Backspace.
-    void lbx_SessionsKeyPress(int key);
     // Printable text typed into the list (bytes), which extends the filter.
     void lbx_SessionsTyped(const std::string& text);
-    // A right-button press on the entry at row `index`, or below the last one (nothing).
-    // Returns whether the face opens the session context menu.
-    bool lbx_SessionsMouseDown(std::optional<std::size_t> index);
+    // A right-button press on the entry at row `index`, or below the last one (nothing):
+    // selects the entry and opens the session context menu at the mouse.
+    void lbx_SessionsMouseDown(std::optional<std::size_t> index);
     void lbx_SessionsDblClick();
 
     // The quick-connect box: Enter, or a pick from its open drop-down list.
@@ -123,6 +122,7 @@ private:
     void RegisterShowHotKey();
     void UnregisterShowHotKey();
     void ShowOptions();
+    void Act(KeyAction action);
     void SayNameTaken(const std::string& name);
     // The entry shown at `row` of the list, if any.
     const SessionEntry* EntryAt(std::size_t row) const;
@@ -143,9 +143,7 @@ private:
     // m_sessions in place, so it is declared after it and goes first.
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
-    bool m_autoLogin = false;
-    bool m_hideOnStartup = false;
-    Protocol m_protocol = Protocol::SSH;
+    Options m_options;
     bool m_endRequested = false;
     bool m_startedHidden = false;
     bool m_closed = false;

@@ -17,7 +17,7 @@ void MainWindow::OpenSession(const std::string& name) {
         request.storedUserName = stored->userName;
         request.storedUserPW = stored->userPW;
     }
-    request.autoLogin = m_autoLogin;
+    request.autoLogin = m_options.autoLogin;
     request.dialogBusy = m_face.LoginDialogVisible();
     request.previous = {LoadedUserName, LoadedUserPW};
     const OpenDecision decision = DecideOpen(request, platform::Unprotect);

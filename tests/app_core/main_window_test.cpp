@@ -42,7 +42,7 @@ TEST(StartUp, HidingWritesTheGeometryInOrder) {
     app::MainWindow& window = core.Start();
     window.ShowMainWindow();
     core.face.geometry = {1, 2, 3, 4};
-    window.FormKeyDown(app::kKeyEscape);
+    window.KeyDown(app::KeyPlace::Window, app::kKeyEscape);
     EXPECT_FALSE(core.face.windowVisible);
     EXPECT_EQ(core.Settings(),
               "[PROGRAM]\nPUTTY=putty\n[LOCATION]\nWidth=1\nHeight=2\nLeft=3\nTop=4\n");
@@ -135,14 +135,16 @@ TEST(SessionList, SelectionSurvivesARefreshAndARightClickBelowTheEntriesKeepsIt)
     app::MainWindow& window = core.Start();
     EXPECT_EQ(core.face.listed, (Args{"alpha one", "Beta"}));
     window.lbx_SessionsClick(1);
-    window.FormKeyDown(app::kKeyF5);
+    window.KeyDown(app::KeyPlace::Window, app::kKeyF5);
     EXPECT_EQ(core.face.Calls("sessions").size(), 2u) << "F5 refreshes once";
     EXPECT_EQ(window.SelectedSession, "Beta");
-    EXPECT_FALSE(window.lbx_SessionsMouseDown(std::nullopt));
+    window.lbx_SessionsMouseDown(std::nullopt);
+    EXPECT_TRUE(core.face.Calls("popup").empty());
     EXPECT_EQ(window.SelectedSession, "Beta");
-    EXPECT_TRUE(window.lbx_SessionsMouseDown(0));
+    window.lbx_SessionsMouseDown(0);
+    EXPECT_EQ(core.face.Calls("popup"), Args{"popup at mouse"});
     EXPECT_EQ(window.SelectedSession, "alpha one");
-    window.lbx_SessionsKeyPress(app::kKeyEnter);
+    window.KeyDown(app::KeyPlace::List, app::kKeyEnter);
     EXPECT_EQ(window.OpenedSession, "alpha one");
 }
 

@@ -2,6 +2,7 @@
 // what, and what the dialog stores and starts.
 
 #include "core_fixture.h"
+#include "freed_memory.h"
 
 #include "platform/protect.h"
 #include "platform/registry.h"
@@ -233,6 +234,23 @@ TEST(OpenSessionWhileAsking, ASecondRequestLeavesTheOpenDialogsRequestAlone) {
     window.OpenSession("db");
     EXPECT_EQ(core.launcher.starts, (std::vector<Args>{{"-load", "db", "-l", "dba", "-pw", "pw"}}));
     EXPECT_EQ(window.OpenedSession, "web");
+}
+
+// The password typed into the dialog is wiped wherever the program made a copy of it: no
+// block freed on the way from the dialog's fields to PuTTY still holds it.
+TEST(LoginDialogPassword, LeavesNoCopyInFreedMemory) {
+    CoreFixture core;
+    core.AddSession("web", {{"UserName", "root"}});
+    app::MainWindow& window = core.Start();
+    window.OpenSession("web");
+    // Longer than any string keeps in place, so that every copy is a block of its own.
+    const std::string password = "a typed password long enough for the heap";
+    core.face.loginFields = {"root", password, false, false};
+    freed_memory::Watch(password);
+    window.loginDialog().btn_OpenClick();
+    EXPECT_EQ(freed_memory::Stop(), 0);
+    EXPECT_EQ(core.launcher.starts,
+              (std::vector<Args>{{"-load", "web", "-l", "root", "-pw", password}}));
 }
 
 TEST(OpenSessionMissingKey, OpensTheNameAsAnAddressWithTheUserNameLoadedBefore) {

@@ -1,5 +1,6 @@
 #include "recording_face.h"
 
+#include "freed_memory.h"
 #include "support/windows_command_line.h"
 
 #include <chrono>
@@ -82,11 +83,14 @@ void RecordingFace::SetCaption(const std::string& caption) {
     calls.push_back("caption:" + caption);
 }
 
-void RecordingFace::ShowOptions(bool autoLoginChecked, bool hideOnStartupChecked,
-                                app::Protocol checkedProtocol) {
-    autoLogin = autoLoginChecked;
-    hideOnStartup = hideOnStartupChecked;
-    protocol = checkedProtocol;
+void RecordingFace::ShowOptions(const app::Options& options) {
+    autoLogin = options.autoLogin;
+    hideOnStartup = options.hideOnStartup;
+    protocol = options.protocol;
+}
+
+void RecordingFace::PopUpSessionMenu(app::PopUpAt at) {
+    calls.push_back(at == app::PopUpAt::Mouse ? "popup at mouse" : "popup at selection");
 }
 
 void RecordingFace::ShowSessions(const std::vector<app::SessionEntry>& entries) {
@@ -179,6 +183,8 @@ bool RecordingFace::RunNextTask(double seconds) {
 }
 
 bool RecordingLauncher::operator()(const platform::ProcessCommand& command) {
+    // This stands in for the system's process start, which the program hands the secret to.
+    const freed_memory::Pause pause;
     std::vector<std::string> arguments =
         command.argv.empty() ? testing_support::SplitWindowsCommandLine(command.commandLine)
                              : command.argv;

@@ -32,6 +32,7 @@ public:
     std::vector<std::string> shown;
     std::optional<std::string> selected;
     std::vector<std::string> history;
+    std::string fastOpenText;
     std::map<std::uint32_t, std::string> hotKeys;
     bool autoLogin = false;
     bool hideOnStartup = false;
@@ -63,11 +64,13 @@ public:
     void CloseWindow() override;
     void Quit() override;
     void SetCaption(const std::string& caption) override;
-    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
+    void ShowOptions(const app::Options& options) override;
+    void PopUpSessionMenu(app::PopUpAt at) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
     void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                     std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
+    std::string FastOpenText() const override { return fastOpenText; }
     void ShowLoginDialog(const app::LoginView& view) override;
     void SetLoginFields(const app::LoginView& view) override;
     app::LoginInput LoginFields() const override { return loginFields; }

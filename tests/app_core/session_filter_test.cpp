@@ -109,7 +109,7 @@ TEST(FilterTyping, NarrowsAsTheQueryGrowsAndWidensOnBackspace) {
     CoreFixture core;
     AddSessions(core);
     app::MainWindow& window = core.Start();
-    window.lbx_SessionsKeyPress(app::kKeyBackspace);
+    window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_TRUE(core.face.Calls("filter:").empty()) << "Backspace without a filter";
 
     window.lbx_SessionsTyped("exa");
@@ -118,22 +118,22 @@ TEST(FilterTyping, NarrowsAsTheQueryGrowsAndWidensOnBackspace) {
     window.lbx_SessionsTyped("mple.n");
     EXPECT_EQ(core.face.shown, Args{"alpha"});
     for (int i = 0; i < 2; ++i)
-        window.lbx_SessionsKeyPress(app::kKeyBackspace);
+        window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(window.Filter(), "example");
     EXPECT_EQ(core.face.shown, (Args{"alpha", "caf\xC3\xA9", "ProdWeb", "staging-db"}));
 
     // Backspace takes a whole character, and the best match is chosen again.
-    window.lbx_SessionsKeyPress(app::kKeyBackspace);
-    window.lbx_SessionsKeyPress(app::kKeyBackspace);
+    window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
+    window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(window.Filter(), "examp");
     for (int i = 0; i < 5; ++i)
-        window.lbx_SessionsKeyPress(app::kKeyBackspace);
+        window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     window.lbx_SessionsTyped("caf\xC3\xA9");
-    window.lbx_SessionsKeyPress(app::kKeyBackspace);
+    window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(window.Filter(), "caf");
     EXPECT_EQ(core.face.selected, Name("caf\xC3\xA9"));
     for (int i = 0; i < 3; ++i)
-        window.lbx_SessionsKeyPress(app::kKeyBackspace);
+        window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(core.face.filter, "");
     EXPECT_EQ(core.face.shown, core.face.listed);
     EXPECT_EQ(core.face.selected, Name("caf\xC3\xA9")) << "the last selection stays selected";
@@ -152,7 +152,7 @@ TEST(FilterTyping, RefreshKeepsTheFilterWithFreshHostsAndHidingClearsIt) {
     // A new session and a changed host are both found after F5; the selection stays.
     core.AddSession("db-new", {{"HostName", "x"}});
     core.AddSession("alpha", {{"HostName", "db.example"}});
-    window.FormKeyDown(app::kKeyF5);
+    window.KeyDown(app::KeyPlace::Window, app::kKeyF5);
     EXPECT_EQ(window.Filter(), "db");
     EXPECT_EQ(core.face.shown, (Args{"db", "db-new", "prod-db-01", "staging-db"}));
     EXPECT_EQ(core.face.selected, Name("prod-db-01"));
@@ -162,7 +162,7 @@ TEST(FilterTyping, RefreshKeepsTheFilterWithFreshHostsAndHidingClearsIt) {
     EXPECT_EQ(core.face.shown, (Args{"alpha", "db", "db-new", "prod-db-01", "staging-db"}));
     EXPECT_EQ(core.face.selected, Name("prod-db-01"));
 
-    window.FormKeyDown(app::kKeyEscape);
+    window.KeyDown(app::KeyPlace::Window, app::kKeyEscape);
     EXPECT_FALSE(core.face.windowVisible);
     EXPECT_EQ(window.Filter(), "");
     EXPECT_EQ(core.face.filter, "");
@@ -178,22 +178,24 @@ TEST(FilterActions, WorkOnTheEntryShownAtTheRow) {
     // Row 1 of the filtered list is the second match, not the list's second entry.
     window.lbx_SessionsClick(1);
     EXPECT_EQ(window.SelectedSession, "ProdWeb");
-    window.lbx_SessionsKeyPress(app::kKeyEnter);
+    window.KeyDown(app::KeyPlace::List, app::kKeyEnter);
     EXPECT_EQ(window.OpenedSession, "ProdWeb");
 
-    EXPECT_FALSE(window.lbx_SessionsMouseDown(2)) << "below the two matches";
+    window.lbx_SessionsMouseDown(2);
+    EXPECT_TRUE(core.face.Calls("popup").empty()) << "below the two matches";
     EXPECT_EQ(window.SelectedSession, "ProdWeb");
-    EXPECT_TRUE(window.lbx_SessionsMouseDown(0));
+    window.lbx_SessionsMouseDown(0);
+    EXPECT_EQ(core.face.Calls("popup"), Args{"popup at mouse"});
     EXPECT_EQ(window.SelectedSession, "prod-db-01");
 
     core.face.promptAnswers = {"prod-db-02"};
-    EXPECT_FALSE(window.lbx_SessionsKeyDown(app::kKeyF2));
+    EXPECT_TRUE(window.KeyDown(app::KeyPlace::List, app::kKeyF2));
     EXPECT_EQ(core.face.Calls("prompt:"), Args{"prompt:ReName|Input Name|prod-db-01"});
     EXPECT_EQ(core.face.shown, (Args{"prod-db-02", "ProdWeb"})) << "the filter outlives it";
     EXPECT_EQ(core.face.selected, Name("ProdWeb"));
 
     core.face.confirmAnswers = {true};
-    EXPECT_FALSE(window.lbx_SessionsKeyDown(app::kKeyDelete));
+    EXPECT_TRUE(window.KeyDown(app::KeyPlace::List, app::kKeyDelete));
     EXPECT_EQ(core.Value("ProdWeb", "HostName"), std::nullopt);
     EXPECT_EQ(core.Value("prod-db-02", "HostName"), "10.0.0.5");
     EXPECT_EQ(core.face.shown, Args{"prod-db-02"});
@@ -202,8 +204,8 @@ TEST(FilterActions, WorkOnTheEntryShownAtTheRow) {
     window.lbx_SessionsTyped("zzz");
     EXPECT_EQ(window.SelectedSession, "");
     core.face.confirmAnswers = {true};
-    window.lbx_SessionsKeyDown(app::kKeyDelete);
-    window.lbx_SessionsKeyPress(app::kKeyEnter);
+    window.KeyDown(app::KeyPlace::List, app::kKeyDelete);
+    window.KeyDown(app::KeyPlace::List, app::kKeyEnter);
     EXPECT_EQ(core.face.Calls("confirm:").size(), 2u) << "Delete asks as the menu item does";
     EXPECT_EQ(core.face.listed.size(), 5u);
     EXPECT_EQ(core.face.Calls("login").size(), 1u);
@@ -213,13 +215,19 @@ TEST(ListKeys, TheMenuKeyAndShiftF10OpenTheSessionMenuOnlyWithASelection) {
     CoreFixture core;
     AddSessions(core);
     app::MainWindow& window = core.Start();
-    const std::pair<int, unsigned> keys[] = {{app::kKeyApps, 0}, {app::kKeyF10, app::kModShift}};
+    const std::pair<int, unsigned> keys[] = {{app::kKeyApps, 0},
+                                             {app::kKeyF10, app::kModShift},
+                                             {app::kKeyF10, app::kModShift | app::kModControl}};
     for (const auto& [key, modifiers] : keys)
-        EXPECT_FALSE(window.lbx_SessionsKeyDown(key, modifiers)) << key << " without a selection";
+        EXPECT_TRUE(window.KeyDown(app::KeyPlace::List, key, modifiers)) << key;
+    EXPECT_TRUE(core.face.Calls("popup").empty()) << "without a selection";
     window.lbx_SessionsClick(2);
     for (const auto& [key, modifiers] : keys)
-        EXPECT_TRUE(window.lbx_SessionsKeyDown(key, modifiers)) << key;
-    EXPECT_FALSE(window.lbx_SessionsKeyDown(app::kKeyF10, 0)) << "F10 alone";
+        window.KeyDown(app::KeyPlace::List, key, modifiers);
+    EXPECT_EQ(core.face.Calls("popup"), Args(3, "popup at selection"));
+    EXPECT_FALSE(window.KeyDown(app::KeyPlace::List, app::kKeyF10, 0))
+        << "F10 alone is the system's";
+    EXPECT_EQ(core.face.Calls("popup").size(), 3u);
     EXPECT_TRUE(core.face.Calls("prompt:").empty());
     EXPECT_TRUE(core.face.Calls("confirm:").empty());
 }

@@ -1,6 +1,8 @@
 #include "ui/qt/login_dialog.h"
 
+#include "app/design.h"
 #include "app/login_dialog.h"
+#include "ui/qt/key_codes.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
 
@@ -20,10 +22,10 @@ Tfrm_InputUser* frm_InputUser = nullptr;
 
 namespace {
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
+// Names `widget` and places it where the design has it.
+template <typename Widget> Widget* Place(Widget* widget, const app::DesignedControl& design) {
+    widget->setObjectName(QString::fromLatin1(design.name));
+    widget->setGeometry(design.rect.left, design.rect.top, design.rect.width, design.rect.height);
     return widget;
 }
 
@@ -57,19 +59,6 @@ void FitCaptions(const Tfrm_InputUser::Controls& c) {
     Widen(c.btn_Open, true);
 }
 
-// The behaviour's key codes for the keys the dialog looks at; 0 for the rest.
-int KeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return app::kKeyEnter;
-    case Qt::Key_Escape:
-        return app::kKeyEscape;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
@@ -77,31 +66,51 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_behaviour(behaviour) {
     setObjectName(QStringLiteral("frm_InputUser"));
-    setWindowTitle(QStringLiteral("Quorvel - Auto Login"));
+    setWindowTitle(QString::fromLatin1(app::kLoginCaption));
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    setFixedSize(339, 159);
+    setFixedSize(app::kLoginWidth, app::kLoginHeight);
 
-    auto* pnl_InputUser = Place(new QFrame(this), "pnl_InputUser", 0, 0, 339, 159);
+    auto* pnl_InputUser = new QFrame(this);
+    pnl_InputUser->setObjectName(QStringLiteral("pnl_InputUser"));
+    pnl_InputUser->setGeometry(0, 0, app::kLoginWidth, app::kLoginHeight);
     pnl_InputUser->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* gb_UserName = Place(new QGroupBox(QStringLiteral(" Auto-login Input"), pnl_InputUser),
-                              "gb_UserName", 8, 8, 321, 113);
+    QGroupBox* gb_UserName = nullptr;
     Controls& c = m_controls;
-    c.Label1 =
-        Place(new QLabel(QStringLiteral("UserName :"), gb_UserName), "Label1", 8, 24, 56, 13);
-    c.edt_UserName = Place(new QLineEdit(gb_UserName), "edt_UserName", 72, 20, 241, 21);
-    c.cb_SaveName =
-        Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SaveName", 72, 45, 49, 17);
-    c.Label2 = Place(new QLabel(QStringLiteral("UserPW :"), gb_UserName), "Label2", 8, 72, 46, 13);
-    c.edt_UserPW = Place(new QLineEdit(gb_UserName), "edt_UserPW", 72, 68, 241, 21);
-    c.edt_UserPW->setEchoMode(QLineEdit::Password);
-    c.cb_SavePW =
-        Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SavePW", 72, 93, 49, 17);
-    c.btn_Open = Place(new QPushButton(QStringLiteral("&OPEN"), pnl_InputUser), "btn_Open", 174,
-                       128, 75, 25);
-    c.btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel",
-                         256, 128, 75, 25);
+    for (const app::DesignedControl& design : app::LoginControls()) {
+        const QString caption = QString::fromLatin1(design.caption);
+        switch (design.control) {
+        case app::LoginControl::GroupBox:
+            gb_UserName = Place(new QGroupBox(caption, pnl_InputUser), design);
+            break;
+        case app::LoginControl::Label1:
+            c.Label1 = Place(new QLabel(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::UserName:
+            c.edt_UserName = Place(new QLineEdit(gb_UserName), design);
+            break;
+        case app::LoginControl::SaveName:
+            c.cb_SaveName = Place(new QCheckBox(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::Label2:
+            c.Label2 = Place(new QLabel(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::UserPW:
+            c.edt_UserPW = Place(new QLineEdit(gb_UserName), design);
+            c.edt_UserPW->setEchoMode(QLineEdit::Password);
+            break;
+        case app::LoginControl::SavePW:
+            c.cb_SavePW = Place(new QCheckBox(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::Open:
+            c.btn_Open = Place(new QPushButton(caption, pnl_InputUser), design);
+            break;
+        case app::LoginControl::Cancel:
+            c.btn_Cancel = Place(new QPushButton(caption, pnl_InputUser), design);
+            break;
+        }
+    }
     FitCaptions(c);
     // Neither button is the dialog's default: Enter and Esc act only through the
     // handlers below, and Enter on a focused button clicks that button.
@@ -176,12 +185,12 @@ bool Tfrm_InputUser::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     // The dialog sees every key before the focused field does.
     return m_behaviour.FormKeyDown(FieldOf(watched),
-                                   KeyCode(static_cast<QKeyEvent*>(event)->key()));
+                                   ui::KeyCode(static_cast<QKeyEvent*>(event)->key()));
 }
 
 void Tfrm_InputUser::keyPressEvent(QKeyEvent* event) {
     // Esc and Enter never reach QDialog, which would treat them as reject and default button.
-    m_behaviour.FormKeyDown(FieldOf(focusWidget()), KeyCode(event->key()));
+    m_behaviour.FormKeyDown(FieldOf(focusWidget()), ui::KeyCode(event->key()));
     event->accept();
 }
 

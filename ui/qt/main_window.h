@@ -76,11 +76,13 @@ public:
     void CloseWindow() override;
     void Quit() override;
     void SetCaption(const std::string& caption) override;
-    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
+    void ShowOptions(const app::Options& options) override;
+    void PopUpSessionMenu(app::PopUpAt at) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
     void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                     std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
+    std::string FastOpenText() const override;
     void ShowLoginDialog(const app::LoginView& view) override;
     void SetLoginFields(const app::LoginView& view) override;
     app::LoginInput LoginFields() const override;
@@ -103,11 +105,12 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    // Adds the items of the menu `id` to `menu`, its submenus' with them.
+    void AddItems(QMenu* menu, app::MenuId id);
     void FormShow();
     void pnl_FastOpenResize();
     bool FastOpenKeyPress(QKeyEvent* key);
     bool SessionsKeyPress(QKeyEvent* key);
-    void PopUpSessionMenuAtSelection();
 
     app::MainWindow m_core;
     Controls m_controls{};
@@ -120,14 +123,9 @@ private:
     ui::SessionListModel* m_sessionRows;
     QLabel* lbl_Filter;
     QMenu* PopupMenu;
-    QAction* pm_AutoLogin;
-    QAction* pm_HideOnStartup;
-    QMenu* pm_Protocol;
-    QAction* pm_p_Raw;
-    QAction* pm_p_Telnet;
-    QAction* pm_p_Rlogin;
-    QAction* pm_p_SSH;
     QMenu* pm_SelectSession;
+    // The check and radio items, with what each stands for.
+    std::vector<std::pair<QAction*, app::Command>> m_checkItems;
     QSystemTrayIcon* TrayIcon;
     std::unique_ptr<ui::SessionsMenu> m_sessionsMenu;
     QPointer<ui::PortalShortcut> m_portalShortcut;

@@ -1,5 +1,6 @@
 #include "ui/win32/login_dialog.h"
 
+#include "app/design.h"
 #include "app/login_dialog.h"
 #include "ui/win32/error_handler.h"
 #include "ui/win32/resource_ids.h"
@@ -16,6 +17,7 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, HWND mainWindow, HWN
                                   DialogProc, LPARAM(this));
     if (!m_dialog)
         throw std::runtime_error("the login dialog cannot be created");
+    Layout();
 }
 
 Tfrm_InputUser::~Tfrm_InputUser() {
@@ -28,6 +30,13 @@ bool Tfrm_InputUser::Visible() const {
 
 namespace {
 
+constexpr std::pair<app::LoginControl, int> kControls[] = {
+    {app::LoginControl::GroupBox, IDC_GB_USERNAME},  {app::LoginControl::Label1, IDC_LABEL1},
+    {app::LoginControl::UserName, IDC_EDT_USERNAME}, {app::LoginControl::SaveName, IDC_CB_SAVENAME},
+    {app::LoginControl::Label2, IDC_LABEL2},         {app::LoginControl::UserPW, IDC_EDT_USERPW},
+    {app::LoginControl::SavePW, IDC_CB_SAVEPW},      {app::LoginControl::Open, IDC_BTN_OPEN},
+    {app::LoginControl::Cancel, IDC_BTN_CANCEL}};
+
 // The fields and their controls, in tab order.
 constexpr std::pair<app::LoginField, int> kFields[] = {
     {app::LoginField::UserName, IDC_EDT_USERNAME}, {app::LoginField::SaveName, IDC_CB_SAVENAME},
@@ -35,6 +44,38 @@ constexpr std::pair<app::LoginField, int> kFields[] = {
     {app::LoginField::Open, IDC_BTN_OPEN},         {app::LoginField::Cancel, IDC_BTN_CANCEL}};
 
 } // namespace
+
+void Tfrm_InputUser::Layout() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    const auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    SetWindowTextA(m_dialog, app::kLoginCaption);
+    RECT frame{0, 0, scale(app::kLoginWidth), scale(app::kLoginHeight)};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(m_dialog, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(m_dialog, GWL_EXSTYLE)));
+    SetWindowPos(m_dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The group box's controls are placed in its coordinates, and it is a sibling here.
+    app::Rect group{};
+    for (const app::DesignedControl& design : app::LoginControls()) {
+        app::Rect rect = design.rect;
+        if (design.control == app::LoginControl::GroupBox)
+            group = rect;
+        else if (design.control != app::LoginControl::Open &&
+                 design.control != app::LoginControl::Cancel)
+            rect = {group.left + rect.left, group.top + rect.top, rect.width, rect.height};
+        for (const auto& [control, id] : kControls) {
+            if (control != design.control)
+                continue;
+            MoveWindow(Item(id), scale(rect.left), scale(rect.top), scale(rect.width),
+                       scale(rect.height), FALSE);
+            if (*design.caption)
+                SetWindowTextA(Item(id), design.caption);
+        }
+    }
+}
 
 void Tfrm_InputUser::Present(const app::LoginView& view) {
     Fill(view);

@@ -44,6 +44,9 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT message, WPARAM wParam);
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
+    // Places the controls and sets the texts as the design has them, at the screen's
+    // resolution.
+    void Layout();
     // The field that `window` is; nothing for any other window.
     std::optional<app::LoginField> FieldOf(HWND window) const;
 

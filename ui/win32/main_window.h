@@ -60,11 +60,13 @@ public:
     void CloseWindow() override;
     void Quit() override;
     void SetCaption(const std::string& caption) override;
-    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
+    void ShowOptions(const app::Options& options) override;
+    void PopUpSessionMenu(app::PopUpAt at) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
     void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                     std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
+    std::string FastOpenText() const override;
     void ShowLoginDialog(const app::LoginView& view) override;
     void SetLoginFields(const app::LoginView& view) override;
     app::LoginInput LoginFields() const override;
@@ -95,10 +97,6 @@ private:
     // whether the character was used up. It only changes the text.
     bool FastOpenComplete(char typed);
     void lbx_SessionsMouseDown(LPARAM point);
-    // The list's own keys; returns whether the key was used up, so that the list does
-    // not act on it as well.
-    bool lbx_SessionsKey(UINT message, WPARAM key);
-    void PopUpSessionMenu(POINT at);
     // Fills the list with `entries`, or with those at `rows` when given.
     void FillList(const std::vector<std::size_t>* rows);
 
