@@ -122,4 +122,4 @@ private slots:
 };
 
 REGISTER_TEST_CLASS(SessionListTest)
-#include "test_session_list.moc"
+#include "session_list_test.moc"

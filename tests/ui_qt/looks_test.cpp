@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "support/spawn.h"
+#include "support/program_copy.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
 #include "ui/qt/dialogs.h"
@@ -89,12 +90,10 @@ QStringList AllowedActions(const QString& window) {
 class RunningProgram {
 public:
     RunningProgram() {
-        const QString dir = QString::fromStdString(m_home.root()) + QStringLiteral("/bin");
-        QDir().mkpath(dir);
-        QFile::copy(QStringLiteral(QUORVEL_PROGRAM), dir + QStringLiteral("/quorvel"));
-        testing_support::WriteFile(dir.toStdString() + "/Quorvel.ini",
-                                   "[PROGRAM]\nPUTTY=/bin/true\n[S-OPTION]\nHideOnStartup=0\n");
-        m_process.start(dir + QStringLiteral("/quorvel"), {});
+        m_process.start(QString::fromStdString(testing_support::InstallProgram(
+                            QUORVEL_PROGRAM, m_home.root() + "/bin",
+                            "[PROGRAM]\nPUTTY=/bin/true\n[S-OPTION]\nHideOnStartup=0\n")),
+                        {});
     }
     ~RunningProgram() {
         m_process.kill();
@@ -359,4 +358,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&tests, argc, argv);
 }
 
-#include "test_looks.moc"
+#include "looks_test.moc"

@@ -321,4 +321,4 @@ private slots:
 };
 
 REGISTER_TEST_CLASS(FaultsTest)
-#include "test_faults.moc"
+#include "faults_test.moc"

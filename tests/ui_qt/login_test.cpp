@@ -222,4 +222,4 @@ private slots:
 };
 
 REGISTER_TEST_CLASS(LoginTest)
-#include "test_login.moc"
+#include "login_test.moc"

@@ -1,6 +1,7 @@
-#include "other_x_client.h"
+#include "support/other_x_client.h"
 #include "ui/qt/hot_key.h"
 #include "support/test_home.h"
+#include "support/xdotool.h"
 #include "support/xvfb.h"
 
 #include <QApplication>
@@ -31,8 +32,8 @@ protected:
     }
 };
 
-void Xdotool(const QStringList& arguments) {
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+void Xdotool(const std::vector<std::string>& arguments) {
+    QCOMPARE(testing_support::RunXdotool(arguments).first, 0);
 }
 
 } // namespace
@@ -53,12 +54,11 @@ private slots:
         HotKeyWindow window;
         QVERIFY(ui::RegisterHotKey(&window, kId, kModWin, kVirtualKeyQ));
         if (!lockKey.isEmpty())
-            Xdotool({QStringLiteral("key"), lockKey});
+            Xdotool({"key", lockKey.toStdString()});
         // Other keys are left alone: were Super+W taken, its event would come first.
-        Xdotool({QStringLiteral("key"), QStringLiteral("super+w"), QStringLiteral("q"),
-                 QStringLiteral("super+q")});
+        Xdotool({"key", "super+w", "q", "super+q"});
         if (!lockKey.isEmpty())
-            Xdotool({QStringLiteral("key"), lockKey});
+            Xdotool({"key", lockKey.toStdString()});
         QTRY_COMPARE(window.received.size(), std::size_t(1));
         QCOMPARE(window.received.front(), kId);
         QVERIFY(ui::UnregisterHotKey(&window, kId));

@@ -156,4 +156,4 @@ private slots:
 };
 
 REGISTER_TEST_CLASS(MaintenanceTest)
-#include "test_maintenance.moc"
+#include "maintenance_test.moc"

@@ -2,7 +2,9 @@
 // window manager, so that windows can be minimised and activated as on a desktop, and a
 // tray, so that a copy started hidden stays so.
 
-#include "other_x_client.h"
+#include "support/other_x_client.h"
+#include "support/program_copy.h"
+#include "support/program_process.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
 #include "support/x_windows.h"
@@ -38,16 +40,13 @@ private slots:
         m_home = std::make_unique<testing_support::TestHome>();
         m_xvfb = std::make_unique<testing_support::Xvfb>();
         m_root = QString::fromStdString(m_home->root());
+        m_copies = std::make_unique<testing_support::ProgramProcesses>(m_root);
         StartWindowManager();
         m_tray = std::make_unique<testing_support::TrayHost>();
     }
 
     void cleanup() {
-        for (auto& copy : m_copies) {
-            copy->kill();
-            copy->waitForFinished();
-        }
-        m_copies.clear();
+        m_copies.reset();
         m_tray.reset();
         m_windowManager.kill();
         m_windowManager.waitForFinished();
@@ -165,34 +164,20 @@ private:
     // A copy of the program in a directory of its own, with its own settings file, so
     // its lock and socket names are those of this test alone.
     QString Install(bool hideOnStartup) {
-        const QString dir = m_root + QStringLiteral("/bin");
-        QDir().mkpath(dir);
-        const QString program = dir + QStringLiteral("/quorvel");
-        if (!QFileInfo::exists(program))
-            QFile::copy(QStringLiteral(QUORVEL_PROGRAM), program);
-        QFile ini(dir + QStringLiteral("/Quorvel.ini"));
-        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ini.write("[PROGRAM]\nPUTTY=/bin/true\n[S-OPTION]\nHideOnStartup=");
-        ini.write(hideOnStartup ? "1\n" : "0\n");
-        return program;
+        return QString::fromStdString(testing_support::InstallProgram(
+            QUORVEL_PROGRAM, m_home->root() + "/bin",
+            std::string("[PROGRAM]\nPUTTY=/bin/true\n[S-OPTION]\nHideOnStartup=") +
+                (hideOnStartup ? "1\n" : "0\n")));
     }
 
-    QProcess* Start(const QString& program) {
-        auto& copy = m_copies.emplace_back(std::make_unique<QProcess>());
-        copy->setProcessChannelMode(QProcess::ForwardedChannels);
-        copy->setWorkingDirectory(m_root);
-        copy->start(program, {});
-        if (!copy->waitForStarted())
-            qFatal("cannot start %s", qPrintable(program));
-        return copy.get();
-    }
+    QProcess* Start(const QString& program) { return m_copies->Start(program); }
 
     std::unique_ptr<testing_support::TestHome> m_home;
     std::unique_ptr<testing_support::Xvfb> m_xvfb;
     std::unique_ptr<testing_support::TrayHost> m_tray;
     QString m_root;
     QProcess m_windowManager;
-    std::vector<std::unique_ptr<QProcess>> m_copies;
+    std::unique_ptr<testing_support::ProgramProcesses> m_copies;
 };
 
 int main(int argc, char** argv) {

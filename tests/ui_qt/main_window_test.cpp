@@ -305,4 +305,4 @@ private slots:
 };
 
 REGISTER_TEST_CLASS(MainWindowTest)
-#include "test_main_window.moc"
+#include "main_window_test.moc"

@@ -2,8 +2,10 @@
 // already running, and ended by the signals a session's end sends, on an X server of
 // the test's own.
 
-#include "other_x_client.h"
+#include "support/other_x_client.h"
 #include "platform/protect.h"
+#include "support/program_copy.h"
+#include "support/program_process.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
 #include "support/x_windows.h"
@@ -43,6 +45,7 @@ private slots:
         // A tray to hide in: without one the window shows at start.
         m_tray = std::make_unique<testing_support::TrayHost>();
         m_root = QString::fromStdString(m_home->root());
+        m_copies = std::make_unique<testing_support::ProgramProcesses>(m_root);
         m_record = m_home->root() + "/record";
         qputenv("QUORVEL_RECORD", QByteArray::fromStdString(m_record));
         // Auto-Login with both values stored: opening the session starts PuTTY at once.
@@ -53,11 +56,7 @@ private slots:
     }
 
     void cleanup() {
-        for (auto& copy : m_copies) {
-            copy->kill();
-            copy->waitForFinished();
-        }
-        m_copies.clear();
+        m_copies.reset();
         m_tray.reset();
         m_xvfb.reset();
         m_home.reset();
@@ -186,16 +185,10 @@ private:
     // A copy of the program in a directory of its own, its settings naming the
     // recording stand-in for putty, hidden at start, with Auto-Login on.
     QString Install() {
-        const QString dir = m_root + QStringLiteral("/bin");
-        QDir().mkpath(dir);
-        const QString program = dir + QStringLiteral("/quorvel");
-        if (!QFileInfo::exists(program))
-            QFile::copy(QStringLiteral(QUORVEL_PROGRAM), program);
-        testing_support::WriteFile(SettingsPath().toStdString(),
-                                   std::string("[PROGRAM]\nPUTTY=") +
-                                       testing_support::kPuttyRecorder +
-                                       "\n[S-OPTION]\nHideOnStartup=1\nAutoLogin=1\n");
-        return program;
+        return QString::fromStdString(testing_support::InstallProgram(
+            QUORVEL_PROGRAM, m_home->root() + "/bin",
+            std::string("[PROGRAM]\nPUTTY=") + testing_support::kPuttyRecorder +
+                "\n[S-OPTION]\nHideOnStartup=1\nAutoLogin=1\n"));
     }
 
     QString SettingsPath() const { return m_root + QStringLiteral("/bin/Quorvel.ini"); }
@@ -208,13 +201,7 @@ private:
     }
 
     QProcess* Start(const QString& program, const QStringList& arguments) {
-        auto& copy = m_copies.emplace_back(std::make_unique<QProcess>());
-        copy->setProcessChannelMode(QProcess::ForwardedChannels);
-        copy->setWorkingDirectory(m_root);
-        copy->start(program, arguments);
-        if (!copy->waitForStarted())
-            qFatal("cannot start %s", qPrintable(program));
-        return copy.get();
+        return m_copies->Start(program, arguments);
     }
 
     // A first copy, waited for until it answers at its socket.
@@ -264,7 +251,7 @@ private:
     std::unique_ptr<testing_support::TrayHost> m_tray;
     QString m_root;
     std::string m_record;
-    std::vector<std::unique_ptr<QProcess>> m_copies;
+    std::unique_ptr<testing_support::ProgramProcesses> m_copies;
 };
 
 int main(int argc, char** argv) {
