@@ -1,11 +1,16 @@
+// The main window's life and its own handlers: start-up (FormCreate, reading the
+// settings), showing and hiding (ShowMainWindow, TrayIconDblClick, pm_OpenQuorvelClick,
+// sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
+// Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
+// (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
+// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey).
+
 #include "app/main_window.h"
 
 #include "app/settings.h"
-#include "launch/putty_command.h"
 #include "platform/atom.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "platform/secure_wipe.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +23,7 @@ constexpr const char* kVersionCaption = "Quorvel V." QUORVEL_VERSION;
 constexpr const char* kAboutText = "V." QUORVEL_VERSION "\r\rhttps://quorvel.example.org/";
 
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
-// The Q key, in the numbering of the key codes in face.h.
+// The Q key, in the numbering of the key codes in keys.h.
 constexpr unsigned kVirtualKeyQ = 81;
 
 std::string AsciiLower(std::string text) {
@@ -27,29 +32,7 @@ std::string AsciiLower(std::string text) {
     return text;
 }
 
-const char* ProtocolName(Protocol protocol) {
-    switch (protocol) {
-    case Protocol::Raw:
-        return "raw";
-    case Protocol::Telnet:
-        return "telnet";
-    case Protocol::Rlogin:
-        return "rlogin";
-    case Protocol::SSH:
-        return "ssh";
-    case Protocol::None:
-        break;
-    }
-    return "";
-}
-
 } // namespace
-
-std::string DefaultErrorText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + '.';
-    return message;
-}
 
 MainWindow::MainWindow(Face& face, Launcher launcher)
     : m_face(face)
@@ -178,105 +161,6 @@ void MainWindow::EndSession(bool ending) {
     m_face.Quit();
 }
 
-bool MainWindow::KeyDown(KeyPlace place, int key, unsigned modifiers, bool repeated) {
-    bool usedUp = false;
-    for (const KeyBinding& binding : KeyBindings()) {
-        if (binding.key != key || (binding.place != KeyPlace::Window && binding.place != place) ||
-            (modifiers & binding.modifiers) != binding.modifiers)
-            continue;
-        usedUp = usedUp || binding.usedUp;
-        if (!(binding.firstPressOnly && repeated))
-            Act(binding.action);
-    }
-    return usedUp;
-}
-
-void MainWindow::Act(KeyAction action) {
-    switch (action) {
-    case KeyAction::Refresh:
-        RefreshSessions();
-        break;
-    case KeyAction::Hide:
-        m_face.HideWindow();
-        break;
-    case KeyAction::Open:
-        lbx_SessionsDblClick();
-        break;
-    case KeyAction::FilterBack:
-        if (!Filter().empty())
-            ApplyFilter(WithoutLastCharacter(Filter()), false);
-        break;
-    case KeyAction::Delete:
-        pm_s_deleteClick();
-        break;
-    case KeyAction::Rename:
-        pm_s_renameClick();
-        break;
-    case KeyAction::SessionMenu:
-        if (!SelectedSession.empty())
-            m_face.PopUpSessionMenu(PopUpAt::Selection);
-        break;
-    case KeyAction::QuickConnect:
-        cb_FastOpenClick(m_face.FastOpenText());
-        break;
-    }
-}
-
-void MainWindow::MenuClick(Command command) {
-    switch (command) {
-    case Command::None:
-        break;
-    case Command::OpenQuorvel:
-        pm_OpenQuorvelClick();
-        break;
-    case Command::NewSession:
-        pm_NewClick();
-        break;
-    case Command::Export:
-        pm_exportClick();
-        break;
-    case Command::Refresh:
-        pm_RefreshClick();
-        break;
-    case Command::AutoLogin:
-        pm_AutoLoginClick();
-        break;
-    case Command::HideOnStartup:
-        pm_HideOnStartupClick();
-        break;
-    case Command::ProtocolRaw:
-        pm_ProtocolClick(Protocol::Raw);
-        break;
-    case Command::ProtocolTelnet:
-        pm_ProtocolClick(Protocol::Telnet);
-        break;
-    case Command::ProtocolRlogin:
-        pm_ProtocolClick(Protocol::Rlogin);
-        break;
-    case Command::ProtocolSSH:
-        pm_ProtocolClick(Protocol::SSH);
-        break;
-    case Command::About:
-        pm_AboutClick();
-        break;
-    case Command::Exit:
-        pm_ExitClick();
-        break;
-    case Command::SessionOpen:
-        pm_s_openClick();
-        break;
-    case Command::SessionCopy:
-        pm_s_copyClick();
-        break;
-    case Command::SessionRename:
-        pm_s_renameClick();
-        break;
-    case Command::SessionDelete:
-        pm_s_deleteClick();
-        break;
-    }
-}
-
 void MainWindow::sbtn_miniClick() {
     m_face.HideWindow();
 }
@@ -331,32 +215,6 @@ void MainWindow::UnregisterShowHotKey() {
 void MainWindow::WMHotKey(std::uint32_t id) {
     if (id == HotKeyAtom)
         ShowMainWindow();
-}
-
-void MainWindow::cb_FastOpenClick(const std::string& text) {
-    if (text.empty())
-        return;
-    m_face.AddToHistory(text);
-    LaunchPutty(text, "", "", true);
-}
-
-void MainWindow::pm_NewClick() {
-    LaunchPutty("", "", "", false);
-}
-
-void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
-                             const std::string& password, bool hostMode) {
-    PuttyCommand command = BuildPuttyCommand(PuttyPath, target, user, password, hostMode,
-                                             ProtocolName(m_options.protocol));
-    if (const auto* refusal = std::get_if<Refusal>(&command)) {
-        m_face.ShowMessage(refusal->reason);
-        return;
-    }
-    auto& start = std::get<platform::ProcessCommand>(command);
-    // A failed start is not reported: the user sees that no PuTTY window came up.
-    m_launch(start);
-    platform::SecureWipe(start.secret);
-    platform::SecureWipe(start.commandLine);
 }
 
 } // namespace app

@@ -15,10 +15,20 @@
 
 namespace app {
 
-// The main window's behaviour: a narrow panel with the quick-connect box and the saved
-// sessions, the tray menu, the session list's context menu, the show hot key. It exists
-// for the whole run; closing it ends the program. The face draws what it decides and
-// calls its handlers, which are named after their control and event.
+// The main window's behaviour (Tfrm_Main's handlers): a narrow panel with the quick-connect
+// box and the saved sessions, the tray menu, the session list's context menu, the show hot
+// key. It exists for the whole run; closing it ends the program. The face draws what it
+// decides and calls its handlers, which are named after their control and event.
+//
+// Its handlers live in the files named after what they hold, each listing them at its top:
+//   main_window.cpp   start-up, show and hide, close and the session's end, the options,
+//                     About, the show hot key
+//   commands.cpp      the keys and the menu items, dispatched to their handlers
+//   launch_putty.cpp  quick connect, "&New Session", LaunchPutty
+//   session_list.cpp  the list: refreshing, selecting, the typed filter
+//   open_session.cpp  opening a saved session
+//   maintenance.cpp   copy, rename, delete, export
+// The login dialog's handlers are LoginDialog's (login_dialog.h).
 class MainWindow : public OpenedLogin {
 public:
     // Starts a program; returns whether it started.

@@ -1,4 +1,5 @@
-// Opening a saved session: at once with the stored login, or through the login dialog.
+// Opening a saved session, at once with the stored login or through the login dialog:
+// OpenSession, pm_s_openClick, SessionMenuItemClick (lbx_SessionsDblClick is the list's).
 
 #include "app/main_window.h"
 

@@ -1,4 +1,5 @@
-// The session list: refreshing it, selecting in it and the filter typed into it.
+// The session list: RefreshSessions, pm_RefreshClick, lbx_SessionsClick, lbx_SessionsTyped
+// (the filter typed into it), lbx_SessionsMouseDown and lbx_SessionsDblClick.
 
 #include "app/main_window.h"
 
