@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/session_entry.h"
 #include "app/usage_store.h"
-#include "sessions/session_list.h"
 
 #include <cstddef>
 #include <cstdint>

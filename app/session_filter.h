@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sessions/session_list.h"
+#include "app/session_entry.h"
 
 #include <cstddef>
 #include <optional>
