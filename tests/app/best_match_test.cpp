@@ -68,7 +68,7 @@ TEST(BestMatch, RanksTheHits) {
 // Without usage the choice is the filter's own, so putting the ranking in its place
 // changes nothing until sessions are opened.
 TEST(BestMatch, WithoutUsageChoosesAsTheFilterDoes) {
-    std::vector<SessionEntry> entries;
+    std::vector<app::SessionEntry> entries;
     Names folded;
     for (const char* name : {"Prod-DB-01", "prodweb", "staging-db", "DB", "db-x", "alpha"}) {
         entries.push_back({name});
