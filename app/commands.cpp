@@ -34,14 +34,17 @@ void MainWindow::Act(KeyAction action) {
         if (!Filter().empty())
             ApplyFilter(WithoutLastCharacter(Filter()), false);
         break;
+    // These act on a session the user can see highlighted, never on one only remembered.
     case KeyAction::Delete:
-        pm_s_deleteClick();
+        if (m_highlighted)
+            pm_s_deleteClick();
         break;
     case KeyAction::Rename:
-        pm_s_renameClick();
+        if (m_highlighted)
+            pm_s_renameClick();
         break;
     case KeyAction::SessionMenu:
-        if (!SelectedSession.empty())
+        if (m_highlighted)
             m_face.PopUpSessionMenu(PopUpAt::Selection);
         break;
     case KeyAction::QuickConnect:

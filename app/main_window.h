@@ -50,6 +50,10 @@ public:
     // The options menu's check marks.
     bool AutoLogin() const { return m_options.autoLogin; }
     bool HideOnStartup() const { return m_options.hideOnStartup; }
+    // Whether the list shows SelectedSession highlighted. The keys that act on a session
+    // without opening it (Delete, F2, the context menu's) act only then: after a refresh
+    // the list shows no highlight, and SelectedSession is only remembered.
+    bool EntryHighlighted() const { return m_highlighted; }
     // The list's entries as of the last refresh that could read the sessions.
     const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
     // What was typed into the list to filter it; empty when it shows every entry.
@@ -105,10 +109,13 @@ public:
     // The list's handlers count rows in what the list shows, which a filter narrows.
     // The user selected the entry at row `index` of the list.
     void lbx_SessionsClick(std::size_t index);
+    // The list shows no highlighted entry any more (the user took the highlight away).
+    void lbx_SessionsDeselect();
     // Printable text typed into the list (bytes), which extends the filter.
     void lbx_SessionsTyped(const std::string& text);
     // A right-button press on the entry at row `index`, or below the last one (nothing):
-    // selects the entry and opens the session context menu at the mouse.
+    // selects the entry and opens the session context menu at the mouse. Below the last
+    // entry the face leaves no entry highlighted.
     void lbx_SessionsMouseDown(std::optional<std::size_t> index);
     void lbx_SessionsDblClick();
 
@@ -158,6 +165,7 @@ private:
     bool m_startedHidden = false;
     bool m_closed = false;
     bool m_settingsFrozen = false;
+    bool m_highlighted = false;
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
-// The session list: RefreshSessions, pm_RefreshClick, lbx_SessionsClick, lbx_SessionsTyped
-// (the filter typed into it), lbx_SessionsMouseDown and lbx_SessionsDblClick.
+// The session list: RefreshSessions, pm_RefreshClick, lbx_SessionsClick,
+// lbx_SessionsDeselect, lbx_SessionsTyped (the filter typed into it), lbx_SessionsMouseDown
+// and lbx_SessionsDblClick.
 
 #include "app/main_window.h"
 
@@ -14,6 +15,7 @@ void MainWindow::RefreshSessions() {
         m_sessions = std::move(*entries);
     m_filter.SetEntries(m_sessions);
     m_face.ShowSessions(m_sessions);
+    m_highlighted = false;
     if (!Filter().empty())
         ApplyFilter(Filter(), true);
 }
@@ -41,7 +43,9 @@ void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
     m_filter.SetQuery(query);
     if (query.empty()) {
         // Back to every entry, with the one last selected still selected.
-        m_face.ShowFilter(query, {}, ShownRowOf(SelectedSession));
+        const std::optional<std::size_t> selected = ShownRowOf(SelectedSession);
+        m_face.ShowFilter(query, {}, selected);
+        m_highlighted = selected.has_value();
         return;
     }
     const std::vector<std::size_t>& hits = m_filter.Hits();
@@ -53,6 +57,7 @@ void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
     // Nothing shown, nothing selected: no key may act on a session the list hides.
     SelectedSession = selected ? m_sessions[hits[*selected]].displayName : std::string();
     m_face.ShowFilter(query, hits, selected);
+    m_highlighted = selected.has_value();
     // After the list has its rows: the keystroke's own work comes first.
     ReadHostsWhenNeeded();
 }
@@ -77,8 +82,14 @@ void MainWindow::HostsRead(unsigned generation, const std::vector<std::string>& 
 }
 
 void MainWindow::lbx_SessionsClick(std::size_t index) {
-    if (const SessionEntry* entry = EntryAt(index))
+    if (const SessionEntry* entry = EntryAt(index)) {
         SelectedSession = entry->displayName;
+        m_highlighted = true;
+    }
+}
+
+void MainWindow::lbx_SessionsDeselect() {
+    m_highlighted = false;
 }
 
 void MainWindow::lbx_SessionsTyped(const std::string& text) {
@@ -88,9 +99,12 @@ void MainWindow::lbx_SessionsTyped(const std::string& text) {
 
 void MainWindow::lbx_SessionsMouseDown(std::optional<std::size_t> index) {
     const SessionEntry* entry = index ? EntryAt(*index) : nullptr;
-    if (!entry)
+    if (!entry) {
+        m_highlighted = false;
         return;
+    }
     SelectedSession = entry->displayName;
+    m_highlighted = true;
     m_face.PopUpSessionMenu(PopUpAt::Mouse);
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -132,6 +135,59 @@ TEST_P(MainWindowKeys, ActWhereTheyBelong) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MainWindowKeys, testing::ValuesIn(kKeyCases),
                          SentenceName<testing::TestParamInfo<KeyCase>>);
+
+struct UnseenCase {
+    const char* sentence;
+    std::function<void(app::MainWindow&)> leave;
+};
+
+// How the list comes to show no highlighted entry while a session is still remembered.
+const UnseenCase kUnseenCases[] = {
+    {"after F5", [](app::MainWindow& w) { w.KeyDown(KeyPlace::Window, app::kKeyF5); }},
+    {"after the refresh of the tray menu", [](app::MainWindow& w) { w.pm_RefreshClick(); }},
+    {"after a right click below the entries",
+     [](app::MainWindow& w) { w.lbx_SessionsMouseDown(std::nullopt); }},
+    {"after the user took the highlight away",
+     [](app::MainWindow& w) { w.lbx_SessionsDeselect(); }},
+    {"after a filter that showed none was taken back",
+     [](app::MainWindow& w) {
+         w.lbx_SessionsTyped("zzz");
+         w.KeyDown(KeyPlace::List, app::kKeyBackspace);
+         w.KeyDown(KeyPlace::List, app::kKeyBackspace);
+         w.KeyDown(KeyPlace::List, app::kKeyBackspace);
+     }},
+};
+
+class KeysOnAnUnseenSession : public testing::TestWithParam<UnseenCase> {};
+
+// Delete once removed a session the user could no longer see selected.
+TEST_P(KeysOnAnUnseenSession, DoNothing) {
+    CoreFixture core;
+    core.AddSession("web", {{"HostName", "h"}});
+    app::MainWindow& window = core.Start();
+    window.lbx_SessionsClick(0);
+    ASSERT_TRUE(window.EntryHighlighted());
+    GetParam().leave(window);
+    ASSERT_FALSE(window.EntryHighlighted());
+    core.face.calls.clear();
+    core.face.confirmAnswers = {true};
+    for (const auto& [key, modifiers] :
+         std::initializer_list<std::pair<int, unsigned>>{{app::kKeyDelete, 0},
+                                                         {app::kKeyF2, 0},
+                                                         {app::kKeyApps, 0},
+                                                         {app::kKeyF10, app::kModShift}})
+        window.KeyDown(KeyPlace::List, key, modifiers);
+    EXPECT_EQ(core.face.calls, Args{});
+    EXPECT_EQ(core.Value("web", "HostName"), "h");
+
+    // Highlighted again, the same keys act.
+    window.lbx_SessionsClick(0);
+    window.KeyDown(KeyPlace::List, app::kKeyApps);
+    EXPECT_EQ(core.face.calls, Args{"popup at selection"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeysOnAnUnseenSession, testing::ValuesIn(kUnseenCases),
+                         SentenceName<testing::TestParamInfo<UnseenCase>>);
 
 struct LoginKeyCase {
     const char* sentence;

@@ -206,7 +206,7 @@ TEST(FilterActions, WorkOnTheEntryShownAtTheRow) {
     core.face.confirmAnswers = {true};
     window.KeyDown(app::KeyPlace::List, app::kKeyDelete);
     window.KeyDown(app::KeyPlace::List, app::kKeyEnter);
-    EXPECT_EQ(core.face.Calls("confirm:").size(), 2u) << "Delete asks as the menu item does";
+    EXPECT_EQ(core.face.Calls("confirm:").size(), 1u) << "Delete asks nothing with none shown";
     EXPECT_EQ(core.face.listed.size(), 5u);
     EXPECT_EQ(core.face.Calls("login").size(), 1u);
 }
