@@ -31,27 +31,29 @@ const char* ProtocolName(Protocol protocol) {
 void MainWindow::cb_FastOpenClick(const std::string& text) {
     if (text.empty())
         return;
-    m_face.AddToHistory(text);
-    LaunchPutty(text, "", "", true);
+    // An address PuTTY would refuse is not kept for completion to offer again.
+    if (LaunchPutty(text, "", "", true))
+        m_face.AddToHistory(text);
 }
 
 void MainWindow::pm_NewClick() {
     LaunchPutty("", "", "", false);
 }
 
-void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
+bool MainWindow::LaunchPutty(const std::string& target, const std::string& user,
                              const std::string& password, bool hostMode) {
     PuttyCommand command = BuildPuttyCommand(PuttyPath, target, user, password, hostMode,
                                              ProtocolName(m_options.protocol));
     if (const auto* refusal = std::get_if<Refusal>(&command)) {
         m_face.ShowMessage(refusal->reason);
-        return;
+        return false;
     }
     auto& start = std::get<platform::ProcessCommand>(command);
     // A failed start is not reported: the user sees that no PuTTY window came up.
     m_launch(start);
     platform::SecureWipe(start.secret);
     platform::SecureWipe(start.commandLine);
+    return true;
 }
 
 } // namespace app

@@ -119,10 +119,13 @@ public:
     void lbx_SessionsMouseDown(std::optional<std::size_t> index);
     void lbx_SessionsDblClick();
 
-    // The quick-connect box: Enter, or a pick from its open drop-down list.
+    // The quick-connect box: Enter, or a pick from its open drop-down list. The address
+    // joins the box's history unless it was refused.
     void cb_FastOpenClick(const std::string& text);
     void pm_NewClick();
-    void LaunchPutty(const std::string& target, const std::string& user,
+    // Starts PuTTY; false when the command was refused as one PuTTY cannot take, which the
+    // user is told. A failed start is not reported.
+    bool LaunchPutty(const std::string& target, const std::string& user,
                      const std::string& password, bool hostMode);
 
     void OpenSession(const std::string& name);

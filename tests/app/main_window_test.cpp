@@ -114,6 +114,7 @@ TEST(Launch, AnAddressOrPasswordPuttyCannotTakeStartsNothingAndSaysWhy) {
     EXPECT_NE(messages[2].find("NUL"), std::string::npos) << messages[2];
     window.cb_FastOpenClick("SSH://upper");
     EXPECT_EQ(core.launcher.starts, (std::vector<Args>{{"-ssh", "upper"}}));
+    EXPECT_EQ(core.face.history, Args{"SSH://upper"}) << "completion never offers a refused one";
 }
 
 TEST(HotKey, IsWindowsKeyQAndOnlyItsOwnIdentifierShowsTheWindow) {
