@@ -10,7 +10,7 @@ bool MainWindow::KeyDown(KeyPlace place, int key, unsigned modifiers, bool repea
     bool usedUp = false;
     for (const KeyBinding& binding : KeyBindings()) {
         if (binding.key != key || (binding.place != KeyPlace::Window && binding.place != place) ||
-            (modifiers & binding.modifiers) != binding.modifiers)
+            (modifiers & binding.modifiers) != binding.modifiers || (modifiers & binding.notWith))
             continue;
         usedUp = usedUp || binding.usedUp;
         if (!(binding.firstPressOnly && repeated))
@@ -49,6 +49,9 @@ void MainWindow::Act(KeyAction action) {
         break;
     case KeyAction::QuickConnect:
         cb_FastOpenClick(m_face.FastOpenText());
+        break;
+    case KeyAction::TrayMenu:
+        m_face.PopUpTrayMenu();
         break;
     }
 }

@@ -104,6 +104,10 @@ public:
     // and below the mouse cursor, or the bottom left corner of the selected entry; a
     // chosen item runs MainWindow::MenuClick().
     virtual void PopUpSessionMenu(PopUpAt at) = 0;
+    // Opens the tray icon's menu (MenuId::Tray) at the window's top left corner, for the
+    // keyboard: its first item highlighted, its keys reaching it. A chosen item runs
+    // MainWindow::MenuClick().
+    virtual void PopUpTrayMenu() = 0;
     // Fills the list (no entry selected) and the "&Sessions" submenu with `entries`, which
     // stay alive and unchanged until the next call. The list shows every entry until
     // ShowFilter() says otherwise.

@@ -39,6 +39,7 @@ enum class KeyAction {
     Rename,       // "&Rename"
     SessionMenu,  // opens the session context menu at the selected entry, if any
     QuickConnect, // starts PuTTY for the quick-connect box's text
+    TrayMenu,     // opens the tray icon's menu at the window
 };
 
 struct KeyBinding {
@@ -52,6 +53,8 @@ struct KeyBinding {
     bool usedUp;
     // A key held down does it once, not again with each repeat.
     bool firstPressOnly;
+    // The modifiers that must not be held.
+    unsigned notWith = 0;
 };
 
 // The main window's keys, in the order they are tried; every binding that fits a key acts.

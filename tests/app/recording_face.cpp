@@ -93,6 +93,10 @@ void RecordingFace::PopUpSessionMenu(app::PopUpAt at) {
     calls.push_back(at == app::PopUpAt::Mouse ? "popup at mouse" : "popup at selection");
 }
 
+void RecordingFace::PopUpTrayMenu() {
+    calls.push_back("tray menu at window");
+}
+
 void RecordingFace::ShowSessions(const std::vector<app::SessionEntry>& entries) {
     calls.push_back("sessions");
     m_entries = &entries;

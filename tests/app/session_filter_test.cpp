@@ -225,9 +225,8 @@ TEST(ListKeys, TheMenuKeyAndShiftF10OpenTheSessionMenuOnlyWithASelection) {
     for (const auto& [key, modifiers] : keys)
         window.KeyDown(app::KeyPlace::List, key, modifiers);
     EXPECT_EQ(core.face.Calls("popup"), Args(3, "popup at selection"));
-    EXPECT_FALSE(window.KeyDown(app::KeyPlace::List, app::kKeyF10, 0))
-        << "F10 alone is the system's";
-    EXPECT_EQ(core.face.Calls("popup").size(), 3u);
+    EXPECT_TRUE(window.KeyDown(app::KeyPlace::List, app::kKeyF10, 0));
+    EXPECT_EQ(core.face.Calls("popup").size(), 3u) << "F10 alone opens the tray menu instead";
     EXPECT_TRUE(core.face.Calls("prompt:").empty());
     EXPECT_TRUE(core.face.Calls("confirm:").empty());
 }

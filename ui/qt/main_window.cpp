@@ -467,6 +467,13 @@ void Tfrm_Main::PopUpSessionMenu(app::PopUpAt at) {
     pm_SelectSession->popup(point + QPoint(app::kMenuOffset, app::kMenuOffset));
 }
 
+void Tfrm_Main::PopUpTrayMenu() {
+    PopupMenu->popup(mapToGlobal(QPoint(0, 0)));
+    // Opened from the keyboard, its first item is highlighted, as a menu bar's is.
+    if (!PopupMenu->actions().isEmpty())
+        PopupMenu->setActiveAction(PopupMenu->actions().constFirst());
+}
+
 void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
     m_sessionRows->SetEntries(entries);
     m_sessionsMenu->SetEntries(entries);

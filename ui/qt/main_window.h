@@ -78,6 +78,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void ShowOptions(const app::Options& options) override;
     void PopUpSessionMenu(app::PopUpAt at) override;
+    void PopUpTrayMenu() override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
     void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                     std::optional<std::size_t> selected) override;

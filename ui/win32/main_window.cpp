@@ -410,6 +410,12 @@ void Tfrm_Main::PopUpSessionMenu(app::PopUpAt at) {
                               {point.x + app::kMenuOffset, point.y + app::kMenuOffset}));
 }
 
+void Tfrm_Main::PopUpTrayMenu() {
+    POINT corner{};
+    ClientToScreen(m_window, &corner);
+    TrayMenu(corner);
+}
+
 bool Tfrm_Main::FastOpenComplete(char typed) {
     DWORD start = 0;
     DWORD end = 0;
