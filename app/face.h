@@ -80,6 +80,9 @@ public:
     // The main window.
     virtual WindowGeometry Geometry() const = 0;
     virtual void SetGeometry(const WindowGeometry& geometry) = 0;
+    // The work area of each screen (the screen less the desktop's panels), in the
+    // coordinates of Geometry(); empty where the face cannot tell.
+    virtual std::vector<WindowGeometry> ScreenAreas() const = 0;
     // Makes the window visible (running its show handler), raises and activates it.
     virtual void ShowWindow() = 0;
     // Hides the window, which calls MainWindow::FormHide().

@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "app/version.h"
+#include "app/window_place.h"
 #include "platform/atom.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -79,7 +80,10 @@ void MainWindow::ReadSettings() {
     geometry.height = settings.ReadInteger("LOCATION", "Height", geometry.height);
     geometry.left = settings.ReadInteger("LOCATION", "Left", geometry.left);
     geometry.top = settings.ReadInteger("LOCATION", "Top", geometry.top);
-    m_face.SetGeometry(geometry);
+    // A place stored on a screen that is gone (or a typing error) would leave the window
+    // where no one can reach it. The settings keep what was stored until the window next
+    // writes its place.
+    m_face.SetGeometry(OnAScreen(geometry, m_face.ScreenAreas()));
     m_options.autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
     m_options.hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
     ShowOptions();

@@ -24,6 +24,7 @@ public:
     std::deque<std::optional<std::string>> chosenFiles;
 
     app::WindowGeometry geometry{162, 270, 192, 107};
+    std::vector<app::WindowGeometry> screens;
     bool windowVisible = false;
     bool loginVisible = false;
     std::vector<std::string> listed;
@@ -56,6 +57,7 @@ public:
     void ShowWarning(const std::string& title, const std::string& text) override;
     app::WindowGeometry Geometry() const override { return geometry; }
     void SetGeometry(const app::WindowGeometry& value) override { geometry = value; }
+    std::vector<app::WindowGeometry> ScreenAreas() const override { return screens; }
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowVisible() const override { return windowVisible; }

@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -405,6 +406,15 @@ app::WindowGeometry Tfrm_Main::Geometry() const {
 void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
     resize(geometry.width, geometry.height);
     move(geometry.left, geometry.top);
+}
+
+std::vector<app::WindowGeometry> Tfrm_Main::ScreenAreas() const {
+    std::vector<app::WindowGeometry> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.width(), area.height(), area.x(), area.y()});
+    }
+    return areas;
 }
 
 void Tfrm_Main::ShowWindow() {

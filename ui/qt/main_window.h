@@ -68,6 +68,7 @@ public:
     void ShowWarning(const std::string& title, const std::string& text) override;
     app::WindowGeometry Geometry() const override;
     void SetGeometry(const app::WindowGeometry& geometry) override;
+    std::vector<app::WindowGeometry> ScreenAreas() const override;
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowVisible() const override;

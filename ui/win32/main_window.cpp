@@ -524,6 +524,24 @@ void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::vector<app::WindowGeometry> Tfrm_Main::ScreenAreas() const {
+    std::vector<app::WindowGeometry> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM found) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoA(monitor, &info)) {
+                const RECT& work = info.rcWork;
+                reinterpret_cast<std::vector<app::WindowGeometry>*>(found)->push_back(
+                    {work.right - work.left, work.bottom - work.top, work.left, work.top});
+            }
+            return TRUE;
+        },
+        LPARAM(&areas));
+    return areas;
+}
+
 void Tfrm_Main::ShowWindow() {
     ::ShowWindow(m_window, IsIconic(m_window) ? SW_RESTORE : SW_SHOW);
     BringWindowToTop(m_window);
