@@ -95,6 +95,10 @@ public:
     virtual void BringForward() = 0;
     // Whether a tray took the icon as the program started.
     virtual bool TrayAvailable() const = 0;
+    // Watches for a tray to take the icon for up to `milliseconds`, then calls
+    // MainWindow::TrayWaitOver() once: with true as soon as one takes it, with false when
+    // the time is up.
+    virtual void AwaitTray(int milliseconds) = 0;
     // Closes the window, which calls MainWindow::Close().
     virtual void CloseWindow() = 0;
     // Ends the event loop once the handler at work returns.
@@ -140,7 +144,7 @@ public:
     virtual LoginInput LoginFields() const = 0;
     virtual void FocusLoginField(LoginField field) = 0;
     virtual void CloseLoginDialog() = 0;
-    // Brings the open login dialog to the front.
+    // Brings the open login dialog to the front, restored when minimised, and activates it.
     virtual void RaiseLoginDialog() = 0;
     virtual bool LoginDialogVisible() const = 0;
 

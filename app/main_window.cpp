@@ -1,5 +1,6 @@
 // The main window's life and its own handlers: start-up (FormCreate, reading the
-// settings), showing and hiding (ShowMainWindow, TrayIconDblClick, pm_OpenQuorvelClick,
+// settings, ShowAtStart, TrayWaitOver), showing and hiding (ShowMainWindow,
+// TrayIconDblClick, pm_OpenQuorvelClick,
 // sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
 // Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
 // (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
@@ -89,8 +90,25 @@ void MainWindow::ReadSettings() {
     ShowOptions();
 }
 
+void MainWindow::ShowAtStart() {
+    if (m_endRequested)
+        return;
+    if (!m_startedHidden)
+        m_face.ShowWindow();
+    else if (!m_face.TrayAvailable())
+        m_face.AwaitTray(kTrayWaitMs);
+}
+
+void MainWindow::TrayWaitOver(bool trayCame) {
+    // With no tray the window is the only way in; one shown meanwhile stays as it is.
+    if (!trayCame && !m_face.WindowVisible())
+        m_face.ShowWindow();
+}
+
 void MainWindow::ShowMainWindow() {
     m_face.ShowWindow();
+    if (m_face.LoginDialogVisible())
+        m_face.RaiseLoginDialog();
 }
 
 void MainWindow::FormHide() {

@@ -31,6 +31,10 @@ namespace app {
 // The login dialog's handlers are LoginDialog's (login_dialog.h).
 class MainWindow : public OpenedLogin {
 public:
+    // How long a program that starts in the tray waits for a tray to come: a panel that
+    // starts with the desktop may come up some seconds after the program, at login.
+    static constexpr int kTrayWaitMs = 10000;
+
     // Starts a program; returns whether it started.
     using Launcher = std::function<bool(const platform::ProcessCommand&)>;
 
@@ -66,8 +70,15 @@ public:
     bool EndRequested() const { return m_endRequested; }
     // Whether the window is to be shown when the event loop starts.
     bool ShowOnStart() const { return !m_endRequested && !m_startedHidden; }
+    // Shows the window once start-up has run, unless the program ends or starts in the
+    // tray. Starting in the tray needs a tray; without one yet the face waits up to
+    // kTrayWaitMs for one, and the window shows if none came.
+    void ShowAtStart();
+    // The wait for a tray is over: `trayCame` when a tray took the icon in time.
+    void TrayWaitOver(bool trayCame);
 
-    // The tray's double-click, "&Open Quorvel", "beep" and the hot key.
+    // The tray's double-click, "&Open Quorvel", "beep" and the hot key. An open login
+    // dialog, which holds the window's input, comes to the front over it.
     void ShowMainWindow();
     void FormHide();
     void FormCloseQuery();

@@ -61,9 +61,7 @@ int Run(ProgramFace& programFace, const CommandLine& commandLine,
             window.FreezeSettings();
         window.FormCreate(arguments);
         const bool first = !copy.GivesWay() && !window.EndRequested();
-        // With no tray to hold the icon the window is the only way in.
-        if (window.ShowOnStart() || (!window.EndRequested() && !face.TrayAvailable()))
-            face.ShowWindow();
+        window.ShowAtStart();
         if (first && commandLine.show)
             window.ShowMainWindow();
         if (first && commandLine.open) {

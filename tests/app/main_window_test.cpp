@@ -71,6 +71,59 @@ TEST(StartUp, HideOnStartupStartsInTheTrayUnlessBeepInAnyCase) {
     }
 }
 
+struct TrayWaitCase {
+    const char* sentence;
+    const char* settings;
+    bool tray;
+    Args arguments;
+    std::optional<bool> trayCame; // how the wait for a tray ends, if there is one
+    Args calls;                   // shows and waits, in order
+};
+
+const TrayWaitCase kTrayWaitCases[] = {
+    {"shown at once without Hide on Startup", "", false, {}, std::nullopt, {"show"}},
+    {"Hide on Startup with a tray stays hidden", "HideOnStartup=1\n", true, {}, std::nullopt, {}},
+    {"Hide on Startup waits for a tray that comes and stays hidden",
+     "HideOnStartup=1\n",
+     false,
+     {},
+     true,
+     {"await tray 10000"}},
+    {"Hide on Startup shows the window when no tray came",
+     "HideOnStartup=1\n",
+     false,
+     {},
+     false,
+     {"await tray 10000", "show"}},
+    {"a window shown by beep meanwhile is not shown again",
+     "HideOnStartup=1\n",
+     false,
+     {"beep"},
+     false,
+     {"show", "await tray 10000"}},
+};
+
+class TrayWait : public testing::TestWithParam<TrayWaitCase> {};
+
+// A panel that starts with the desktop may come up after the program, at login.
+TEST_P(TrayWait, StartingInTheTrayNeedsATray) {
+    const TrayWaitCase& c = GetParam();
+    CoreFixture core(std::string("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\n") + c.settings);
+    core.face.trayAvailable = c.tray;
+    app::MainWindow& window = core.Start(c.arguments);
+    window.ShowAtStart();
+    if (c.trayCame)
+        window.TrayWaitOver(*c.trayCame);
+    Args calls;
+    for (const std::string& call : core.face.calls)
+        if (call == "show" || call.starts_with("await tray"))
+            calls.push_back(call);
+    EXPECT_EQ(calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TrayWait, testing::ValuesIn(kTrayWaitCases),
+                         SentenceName<testing::TestParamInfo<TrayWaitCase>>);
+
 TEST(StartUp, CancellingTheChooserWritesAnEmptyPathAndEnds) {
     CoreFixture core(std::nullopt);
     app::MainWindow& window = core.Start();
@@ -127,6 +180,25 @@ TEST(HotKey, IsWindowsKeyQAndOnlyItsOwnIdentifierShowsTheWindow) {
     EXPECT_FALSE(core.face.windowVisible);
     window.WMHotKey(window.HotKeyAtom);
     EXPECT_TRUE(core.face.windowVisible);
+}
+
+// The dialog holds the window's input; a minimised one would leave the user locked out.
+TEST(HotKey, WithTheLoginDialogOpenEveryWayToTheWindowBringsTheDialogForward) {
+    CoreFixture core;
+    core.AddSession("web", {});
+    app::MainWindow& window = core.Start();
+    window.OpenSession("web");
+    ASSERT_TRUE(core.face.loginVisible);
+    core.face.calls.clear();
+    window.WMHotKey(window.HotKeyAtom);
+    window.TrayIconDblClick();
+    window.pm_OpenQuorvelClick();
+    EXPECT_EQ(core.face.calls,
+              (Args{"show", "raise login", "show", "raise login", "show", "raise login"}));
+    window.loginDialog().btn_CancelClick();
+    core.face.calls.clear();
+    window.WMHotKey(window.HotKeyAtom);
+    EXPECT_EQ(core.face.calls, Args{"show"});
 }
 
 TEST(SessionList, SelectionSurvivesARefreshAndARightClickBelowTheEntriesKeepsIt) {

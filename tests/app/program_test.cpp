@@ -212,11 +212,11 @@ const StartCase kStartCases[] = {
      {},
      false,
      true},
-    {"Hide on Startup without a tray still shows the window",
+    {"Hide on Startup without a tray waits for one before it shows the window",
      "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n",
      false,
      {},
-     true,
+     false,
      true},
     {"show asks for the window of the first copy",
      "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n",
@@ -324,7 +324,9 @@ TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
     TestCopy first(board);
     TestCopy later(board);
     later.transport.answers = c.firstAnswers;
-    later.face.trayAvailable = false; // so that it shows its window as it starts
+    // No tray comes, so that it shows its window as it starts.
+    later.face.trayAvailable = false;
+    later.face.onAwaitTray = [&later] { later.window.TrayWaitOver(false); };
     Outcome outcome;
     std::string settingsBefore;
     std::string settingsAfter;

@@ -75,6 +75,12 @@ void RecordingFace::HideWindow() {
         onHide();
 }
 
+void RecordingFace::AwaitTray(int milliseconds) {
+    calls.push_back("await tray " + std::to_string(milliseconds));
+    if (onAwaitTray)
+        onAwaitTray();
+}
+
 void RecordingFace::CloseWindow() {
     calls.push_back("close");
 }

@@ -63,6 +63,7 @@ public:
     bool WindowVisible() const override { return windowVisible; }
     void BringForward() override;
     bool TrayAvailable() const override { return trayAvailable; }
+    void AwaitTray(int milliseconds) override;
     void CloseWindow() override;
     void Quit() override;
     void SetCaption(const std::string& caption) override;
@@ -93,6 +94,8 @@ public:
     std::function<void()> onHide;
     // Closes the login dialog as the face does, which runs its close handler.
     std::function<void()> onLoginClose;
+    // Ends a wait for the tray, as the face does once it is over.
+    std::function<void()> onAwaitTray;
 
 private:
     const std::vector<app::SessionEntry>* m_entries = nullptr;

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +52,9 @@ QString TypedText(const QKeyEvent* key) {
         return {};
     return text;
 }
+
+// How often a tray that is awaited is looked for.
+constexpr int kTrayLookMs = 200;
 
 // An X11 grab made through Xwayland reaches only Xwayland's own windows.
 bool SessionOnWayland() {
@@ -440,6 +445,20 @@ void Tfrm_Main::BringForward() {
 
 bool Tfrm_Main::TrayAvailable() const {
     return ui::TrayAvailable();
+}
+
+void Tfrm_Main::AwaitTray(int milliseconds) {
+    auto* watch = new QTimer(this);
+    const QDeadlineTimer deadline(milliseconds);
+    connect(watch, &QTimer::timeout, this, [this, watch, deadline] {
+        const bool trayCame = ui::TrayAvailable();
+        if (!trayCame && !deadline.hasExpired())
+            return;
+        watch->deleteLater();
+        watch->stop();
+        m_core.TrayWaitOver(trayCame);
+    });
+    watch->start(kTrayLookMs);
 }
 
 void Tfrm_Main::CloseWindow() {

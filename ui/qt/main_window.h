@@ -74,6 +74,7 @@ public:
     bool WindowVisible() const override;
     void BringForward() override;
     bool TrayAvailable() const override;
+    void AwaitTray(int milliseconds) override;
     void CloseWindow() override;
     void Quit() override;
     void SetCaption(const std::string& caption) override;

@@ -58,6 +58,8 @@ public:
     // Explorer's notification area is always there, and takes the icon back when it comes
     // back itself.
     bool TrayAvailable() const override { return true; }
+    // Never asked for: the notification area is there whenever a window is.
+    void AwaitTray(int) override { m_core.TrayWaitOver(true); }
     void CloseWindow() override;
     void Quit() override;
     void SetCaption(const std::string& caption) override;
