@@ -4,16 +4,18 @@ namespace app {
 
 namespace {
 
+// The Save boxes and the edits sit in one group box: each gets a name of its own, which
+// neither their captions ("Save", twice) nor the group's title would give them.
 constexpr DesignedControl kLoginControls[] = {
     {LoginControl::GroupBox, "gb_UserName", " Auto-login Input", {8, 8, 321, 113}},
     {LoginControl::Label1, "Label1", "UserName :", {8, 24, 56, 13}},
-    {LoginControl::UserName, "edt_UserName", "", {72, 20, 241, 21}},
-    {LoginControl::SaveName, "cb_SaveName", "Save", {72, 45, 49, 17}},
+    {LoginControl::UserName, "edt_UserName", "", {72, 20, 241, 21}, "User name"},
+    {LoginControl::SaveName, "cb_SaveName", "Save", {72, 45, 49, 17}, "Save user name"},
     {LoginControl::Label2, "Label2", "UserPW :", {8, 72, 46, 13}},
-    {LoginControl::UserPW, "edt_UserPW", "", {72, 68, 241, 21}},
-    {LoginControl::SavePW, "cb_SavePW", "Save", {72, 93, 49, 17}},
-    {LoginControl::Open, "btn_Open", "&OPEN", {174, 128, 75, 25}},
-    {LoginControl::Cancel, "btn_Cancel", "&Cancel", {256, 128, 75, 25}},
+    {LoginControl::UserPW, "edt_UserPW", "", {72, 68, 241, 21}, "Password"},
+    {LoginControl::SavePW, "cb_SavePW", "Save", {72, 93, 49, 17}, "Save password"},
+    {LoginControl::Open, "btn_Open", "&OPEN", {174, 128, 75, 25}, "Open"},
+    {LoginControl::Cancel, "btn_Cancel", "&Cancel", {256, 128, 75, 25}, "Cancel"},
 };
 
 } // namespace

@@ -29,6 +29,11 @@ inline constexpr Rect kFastOpenBox{18, 3, 127, 20};
 inline constexpr int kFastOpenNarrower = 19;
 inline constexpr const char* kFastOpenText = "Input HostName or IP";
 inline constexpr int kListItemHeight = 13;
+// What a screen reader calls the main window's controls.
+inline constexpr const char* kMiniName = "Hide to the tray";
+inline constexpr const char* kFastOpenName = "Quick connect";
+inline constexpr const char* kSessionsName = "Sessions";
+inline constexpr const char* kFilterName = "Filter";
 // The session context menu opens this far right of and below where it is asked for.
 inline constexpr int kMenuOffset = 5;
 
@@ -58,6 +63,9 @@ struct DesignedControl {
     const char* name;
     const char* caption;
     Rect rect;
+    // What a screen reader calls it; nothing for a label or the group box, which are read
+    // as they show.
+    const char* accessibleName = nullptr;
 };
 
 std::span<const DesignedControl> LoginControls();
