@@ -65,7 +65,10 @@ void AppFixture::SetAutoLogin(bool checked) {
 }
 
 QAction* AppFixture::Item(const char* name) const {
-    return mainWindow->findChild<QAction*>(QString::fromLatin1(name));
+    const QString wanted = QString::fromLatin1(name);
+    if (auto* item = mainWindow->controls().PopupMenu->findChild<QAction*>(wanted))
+        return item;
+    return mainWindow->findChild<QAction*>(wanted);
 }
 
 QStringList AppFixture::ListEntries() const {

@@ -39,7 +39,7 @@ public:
 
     // Sets "Auto-Login" as a click on its menu item would.
     void SetAutoLogin(bool checked);
-    // The menu item of that object name.
+    // The menu item of that object name, in the tray menu or the session context menu.
     QAction* Item(const char* name) const;
 
     // The list's rows as shown, and the index of one of them.

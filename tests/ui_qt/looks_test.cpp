@@ -3,7 +3,7 @@
 // (the offscreen platform has no window manager and may measure text differently).
 
 #include "app_fixture.h"
-#include "support/spawn.h"
+#include "support/openbox.h"
 #include "support/program_copy.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
@@ -30,40 +30,10 @@
 #include <QStyleOptionMenuItem>
 #include <QTest>
 
-#include <chrono>
-#include <csignal>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
 
 namespace {
-
-// openbox on the test's X server, ready once it has run its start-up command.
-class Openbox {
-public:
-    explicit Openbox(const std::string& dir) {
-        const std::string ready = dir + "/openbox-ready";
-        m_pid = testing_support::Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready},
-                                       {.quiet = true});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!std::filesystem::exists(ready))
-            if (std::chrono::steady_clock::now() > deadline)
-                throw std::runtime_error("openbox did not start");
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ~Openbox() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Openbox(const Openbox&) = delete;
-    Openbox& operator=(const Openbox&) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
 
 QString Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -177,13 +147,25 @@ private slots:
             window = program.emplace().MainWindow();
             QVERIFY2(!window.isEmpty(), "the program's window did not come up");
         }
-        QStringList actions;
-        QTRY_VERIFY_WITH_TIMEOUT(!(actions = AllowedActions(window)).isEmpty(), 10000);
-        for (const QString& action : offered)
-            QVERIFY2(actions.contains(action),
-                     qPrintable(action + " missing: " + actions.join(' ')));
-        for (const QString& action : refused)
-            QVERIFY2(!actions.contains(action), qPrintable(action + " offered"));
+        // The login dialog at each of its showings, the first and a later one.
+        for (int showing = 1; showing <= (loginDialog ? 2 : 1); ++showing) {
+            if (showing > 1) {
+                app->loginDialog->controls().btn_Cancel->click();
+                QTRY_VERIFY(AllowedActions(window).isEmpty() || !app->loginDialog->isVisible());
+                app->loginDialog->Present({});
+                window = QString::number(app->loginDialog->winId());
+                QVERIFY(QTest::qWaitForWindowExposed(app->loginDialog.get()));
+            }
+            QStringList actions;
+            QTRY_VERIFY_WITH_TIMEOUT(!(actions = AllowedActions(window)).isEmpty(), 10000);
+            for (const QString& action : offered)
+                QVERIFY2(actions.contains(action),
+                         qPrintable(action + " missing: " + actions.join(' ')));
+            for (const QString& action : refused)
+                QVERIFY2(!actions.contains(action),
+                         qPrintable(
+                             QStringLiteral("%1 offered at showing %2").arg(action).arg(showing)));
+        }
     }
 
     void loginDialogShowsEveryCaptionWhole() {
@@ -224,7 +206,8 @@ private slots:
     void protocolItemsAreDrawnAsRadioItems() {
         AppFixture app;
         app.Start();
-        auto* protocols = app.mainWindow->findChild<QMenu*>(QStringLiteral("pm_Protocol"));
+        auto* protocols =
+            app.mainWindow->controls().PopupMenu->findChild<QMenu*>(QStringLiteral("pm_Protocol"));
         MenuItemRecorder recorder;
         protocols->setStyle(&recorder);
         const std::pair<const char*, const char*> clicks[] = {
@@ -349,7 +332,7 @@ private slots:
 int main(int argc, char** argv) {
     const testing_support::TestHome home;
     const testing_support::Xvfb xvfb;
-    const Openbox openbox(home.root());
+    const testing_support::Openbox openbox(home.root());
     qputenv("QT_QPA_PLATFORM", "xcb");
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

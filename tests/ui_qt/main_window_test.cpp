@@ -258,7 +258,8 @@ private slots:
         app.Start();
         Tfrm_Main& window = *app.mainWindow;
         window.controls().pm_p_SSH->trigger();
-        for (QAction* item : window.findChild<QMenu*>("pm_Protocol")->actions())
+        for (QAction* item :
+             window.controls().PopupMenu->findChild<QMenu*>("pm_Protocol")->actions())
             QVERIFY(!item->isChecked());
         TypeAndEnter(window, "example.org");
         // Records arrive as the stand-ins end, so each start is awaited before the next.

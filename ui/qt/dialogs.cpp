@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ui {
 
@@ -21,6 +23,28 @@ namespace {
 
 // What a message box needs beside its text: the icon, the margins and the window frame.
 constexpr int kBesideText = 200;
+
+QPointer<QWidget> g_boxOwner;
+
+// Runs `dialog` until it closes; its result. Modal towards the window the user is in by
+// way of the window system's transient parent alone: a parent widget would centre it on
+// that window rather than on the screen, and application modality would block the tray
+// icon as well, whose window is the program's too.
+int Wait(QDialog& dialog) {
+    QPointer<QWidget> userWasIn = QApplication::activeWindow();
+    QWidget* owner = userWasIn ? userWasIn.data() : g_boxOwner.data();
+    dialog.setWindowModality(Qt::WindowModal);
+    // A window never shown yet has no native window, and nothing to block.
+    if (owner && owner->windowHandle()) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    const int result = dialog.exec();
+    // The window manager may hand the focus elsewhere (openbox passes over tool windows).
+    if (userWasIn && userWasIn->isVisible() && !userWasIn->isMinimized())
+        userWasIn->activateWindow();
+    return result;
+}
 
 // Shows `text` in `box`, wrapped where a word would not fit on the screen: a box as wide
 // as its longest word would run off it.
@@ -31,23 +55,27 @@ void SetMessage(QMessageBox& box, const QString& text) {
 
 } // namespace
 
+void SetBoxOwner(QWidget* window) {
+    g_boxOwner = window;
+}
+
 void ShowPlainMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), {}, QMessageBox::Ok);
     SetMessage(box, text);
-    box.exec();
+    Wait(box);
 }
 
 void ShowErrorBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), {}, QMessageBox::Ok);
     SetMessage(box, text);
-    box.exec();
+    Wait(box);
 }
 
-void ShowWarningBox(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), {}, QMessageBox::NoButton);
+void ShowWarningBox(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, {}, QMessageBox::NoButton);
     SetMessage(box, text);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
+    Wait(box);
 }
 
 bool ConfirmBox(const QString& text) {
@@ -57,7 +85,7 @@ bool ConfirmBox(const QString& text) {
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    Wait(box);
     return box.clickedButton() == yes;
 }
 
@@ -78,25 +106,20 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    return dialog.exec() == QDialog::Accepted ? edit->text() : defaultText;
-}
-
-std::optional<QString> ChooseFile(QWidget* parent, const QString& title, const QString& startPath) {
-    QFileDialog dialog(parent, title, startPath);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return Wait(dialog) == QDialog::Accepted ? edit->text() : defaultText;
 }
 
 std::optional<QString> ChoosePuttyFile(const QString& title, const QString& defaultName) {
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("putty"));
-    if (auto chosen = ChooseFile(nullptr, title, onPath.isEmpty() ? defaultName : onPath))
-        return QFileInfo(*chosen).absoluteFilePath();
-    return std::nullopt;
+    // Starts in that directory with the file's name filled in; the file need not exist.
+    QFileDialog dialog(nullptr, title, onPath.isEmpty() ? defaultName : onPath);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (Wait(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
 }
 
 } // namespace ui

@@ -66,6 +66,8 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_behaviour(behaviour) {
     setObjectName(QStringLiteral("frm_InputUser"));
+    // Towards its transient parent, the main window, which the main window sets.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QString::fromLatin1(app::kLoginCaption));
     QFont small = font();
     small.setPixelSize(11);

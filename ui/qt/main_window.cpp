@@ -30,12 +30,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -43,6 +44,16 @@
 Tfrm_Main* frm_Main = nullptr;
 
 namespace {
+
+// Shows `window` if hidden, restores it if minimised, raises and activates it.
+void BringToFront(QWidget* window) {
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // The text a key types into the filter: printable characters without a command modifier.
 QString TypedText(const QKeyEvent* key) {
@@ -86,6 +97,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     setGeometry(design.left, design.top, design.width, design.height);
     BuildControls();
     BuildMenus();
+    ui::SetBoxOwner(this);
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -166,7 +178,10 @@ void Tfrm_Main::BuildControls() {
 }
 
 void Tfrm_Main::BuildMenus() {
-    PopupMenu = new QMenu(this);
+    // The tray menu belongs to no window: the main window is disabled while the login
+    // dialog is open, and would take its children with it.
+    m_trayMenu = std::make_unique<QMenu>();
+    PopupMenu = m_trayMenu.get();
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     AddItems(PopupMenu, app::MenuId::Tray);
     pm_SelectSession = new QMenu(this);
@@ -183,7 +198,7 @@ void Tfrm_Main::BuildMenus() {
     TrayIcon->show();
 
     const auto item = [this](const char* name) {
-        return findChild<QAction*>(QString::fromLatin1(name));
+        return PopupMenu->findChild<QAction*>(QString::fromLatin1(name));
     };
     m_controls = {cb_FastOpen,      lbx_Sessions,         pnl_FastOpen,
                   PopupMenu,        item("pm_AutoLogin"), item("pm_HideOnStartup"),
@@ -400,8 +415,7 @@ void Tfrm_Main::ReportError(const std::exception& error) {
 }
 
 void Tfrm_Main::ShowWarning(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, ui::Text(title), ui::Text(text), QMessageBox::Ok);
-    box.exec();
+    ui::ShowWarningBox(ui::Text(title), ui::Text(text));
 }
 
 app::WindowGeometry Tfrm_Main::Geometry() const {
@@ -423,12 +437,10 @@ std::vector<app::WindowGeometry> Tfrm_Main::ScreenAreas() const {
 }
 
 void Tfrm_Main::ShowWindow() {
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
+    BringToFront(this);
+    // A box or prompt the program waits in holds the window's input: it comes over it.
+    if (QWidget* waiting = QApplication::activeModalWidget())
+        BringToFront(waiting);
 }
 
 void Tfrm_Main::HideWindow() {
@@ -533,13 +545,34 @@ std::string Tfrm_Main::FastOpenText() const {
 }
 
 void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
-    // Modal towards the main window only, so the tray menu and the hot key stay live.
-    if (isVisible()) {
-        setEnabled(false);
-        connect(
-            frm_InputUser, &QDialog::finished, this, [this] { setEnabled(true); },
-            Qt::SingleShotConnection);
+    // As it closes, the window the user was in gets the keyboard back, to the control that
+    // had it: disabling the window takes the focus from its controls, and the window
+    // manager may hand the keyboard elsewhere (openbox passes over tool windows).
+    connect(
+        frm_InputUser, &QDialog::finished, this,
+        [this, userWasIn = QPointer<QWidget>(QApplication::activeWindow()),
+         control = QPointer<QWidget>(focusWidget())] {
+            setEnabled(true);
+            if (control)
+                control->setFocus();
+            // Once the dialog's close is through, which may still take its native window.
+            QMetaObject::invokeMethod(
+                this,
+                [userWasIn] {
+                    if (userWasIn && userWasIn->isVisible() && !userWasIn->isMinimized())
+                        userWasIn->activateWindow();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
+    // Modal towards the main window only, so the tray menu and the hot key stay live; as
+    // the program's modal window it is what bringing the program forward brings.
+    if (windowHandle()) {
+        frm_InputUser->winId();
+        frm_InputUser->windowHandle()->setTransientParent(windowHandle());
     }
+    if (isVisible())
+        setEnabled(false);
     frm_InputUser->Present(view);
 }
 
@@ -560,8 +593,7 @@ void Tfrm_Main::CloseLoginDialog() {
 }
 
 void Tfrm_Main::RaiseLoginDialog() {
-    frm_InputUser->raise();
-    frm_InputUser->activateWindow();
+    BringToFront(frm_InputUser);
 }
 
 bool Tfrm_Main::LoginDialogVisible() const {

@@ -125,6 +125,7 @@ private:
     QListView* lbx_Sessions;
     ui::SessionListModel* m_sessionRows;
     QLabel* lbl_Filter;
+    std::unique_ptr<QMenu> m_trayMenu;
     QMenu* PopupMenu;
     QMenu* pm_SelectSession;
     // The check and radio items, with what each stands for.

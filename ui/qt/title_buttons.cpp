@@ -45,12 +45,15 @@ void DropMinimiseAndMaximise(QWidget* window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
-    // Qt passes the type on to a window that exists only, and the window manager reads it
-    // when the window is mapped. Set either way, so a window shown again under another
-    // window manager follows it.
+    // Qt passes the type on to a native window that exists only, and only as the attribute
+    // changes; a window that is closed loses its native window, and shown again gets a new
+    // one. So the attribute is changed twice, ending as it should be, for the native window
+    // there now; the window manager reads the type when the window is mapped. Set either
+    // way, so a window shown again under another window manager follows it.
     window->winId();
-    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar,
-                         WindowManagerName(connection) == "Openbox");
+    const bool toolbar = WindowManagerName(connection) == "Openbox";
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, !toolbar);
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, toolbar);
 }
 
 } // namespace ui
