@@ -53,7 +53,8 @@ struct KeyExport {
 //   end a line early and could start a [key] line of its own: a value whose name
 //   holds CR or NUL is left out and counted in `valuesLeftOut`.
 // - The file is written by ReplaceFile (platform/file.h): atomically, an earlier file
-//   keeps its mode, a new one is private, a stranger's link at `path` is replaced.
+//   of ours keeps its mode, a new one is private, another user's file is refused and
+//   a stranger's link at `path` is replaced.
 KeyExport ExportKey(const std::string& path, const std::string& keyPath);
 
 } // namespace platform

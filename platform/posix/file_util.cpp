@@ -55,32 +55,29 @@ std::string RandomSuffix() {
     return text;
 }
 
-// Opens a fresh temporary file in `dir`; returns its descriptor and sets `tempPath`.
-int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath) {
+// Opens a fresh temporary file in `dir`, readable and writable by us alone whatever it
+// will hold in the end: a reader who opened it now would keep reading it once the
+// content is in. Returns its descriptor and sets `tempPath`.
+int OpenTempFile(const std::string& dir, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = JoinPath(dir, std::string(kTempFilePrefix) + RandomSuffix());
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// Gives `fd` its `mode` when one is asked for, writes, flushes to disk and closes it;
-// removes `tempPath` on failure.
-bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content,
-                    std::optional<mode_t> mode) {
-    bool ok = (!mode || fchmod(fd, *mode) == 0) && WriteAll(fd, content) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+// The process's umask, which only /proc tells without changing it; where /proc cannot
+// say, the strictest one, so a new file is never more open than asked.
+mode_t CurrentUmask() {
+    std::string status;
+    if (ReadWholeFile("/proc/self/status", status, 1 << 16)) {
+        const auto at = status.find("\nUmask:");
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8) & 0777);
     }
-    if (!ok) {
-        unlink(tempPath.c_str());
-        errno = error;
-    }
-    return ok;
+    return 077;
 }
 
 std::function<void()>& BeforeCommitHook() {
@@ -91,6 +88,26 @@ std::function<void()>& BeforeCommitHook() {
 void RunBeforeCommitHook() {
     if (BeforeCommitHook())
         BeforeCommitHook()();
+}
+
+// Writes `content` to `fd`, flushes it to disk, gives the file its final `mode` (only
+// now that the content is complete) and closes it; removes `tempPath` on failure.
+bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content, mode_t mode) {
+    bool ok = WriteAll(fd, content) && fsync(fd) == 0;
+    if (ok) {
+        RunBeforeCommitHook();
+        ok = fchmod(fd, mode) == 0;
+    }
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(tempPath.c_str());
+        errno = error;
+    }
+    return ok;
 }
 
 // Whether the link at `st` is one we may follow: ours or root's.
@@ -201,6 +218,12 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
             errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return false;
         }
+        // Another user's file is theirs: our content never goes into it, nor does it
+        // take its place under their name and mode (root included, who could).
+        if (st.st_uid != geteuid()) {
+            errno = EACCES;
+            return false;
+        }
         // An in-place write would need write permission on the file itself (and root
         // still cannot write an immutable file or one on a read-only file system).
         if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
@@ -209,25 +232,20 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
 
     const std::string dir = DirectoryOf(target);
     std::string tempPath;
-    const int fd = OpenTempFile(dir, exists ? 0600 : newFileMode, tempPath);
+    const int fd = OpenTempFile(dir, tempPath);
     if (fd < 0)
         return false;
-    if (exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-        // Only possible for root (or a member of the group); a failure keeps ours.
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Ignored: the file simply becomes ours.
-        }
+    // Our file keeps its group where we may give it (a failure leaves ours).
+    if (exists && st.st_gid != getegid() && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Ignored: the file simply takes our group.
     }
-    if (!FinishTempFile(fd, tempPath, content,
-                        exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt))
+    const mode_t mode = exists ? st.st_mode & 07777 : newFileMode & ~CurrentUmask() & 07777;
+    if (!FinishTempFile(fd, tempPath, content, mode))
         return false;
-    if (expected) {
-        RunBeforeCommitHook();
-        if (!StillHolds(target, *expected)) {
-            unlink(tempPath.c_str());
-            errno = EAGAIN;
-            return false;
-        }
+    if (expected && !StillHolds(target, *expected)) {
+        unlink(tempPath.c_str());
+        errno = EAGAIN;
+        return false;
     }
     if (rename(tempPath.c_str(), target.c_str()) != 0) {
         ErrnoKeeper keep;
@@ -241,13 +259,12 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
 bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode) {
     const std::string dir = DirectoryOf(path);
     std::string tempPath;
-    const int fd = OpenTempFile(dir, 0600, tempPath);
+    const int fd = OpenTempFile(dir, tempPath);
     if (fd < 0)
         return false;
     if (!FinishTempFile(fd, tempPath, content, mode))
         return false;
 
-    RunBeforeCommitHook();
     bool placed =
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
     if (!placed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {

@@ -37,10 +37,13 @@ enum class ForeignLink {
 };
 
 // Replaces `path` with `content` atomically: a temporary file in the same directory
-// is written, fsynced and renamed over `path`, then the directory is fsynced. An
-// existing file keeps its mode (and, where we may, its owner); a new file gets
-// `newFileMode` less the umask. A symbolic link of ours (or root's) is followed and
-// its target replaced; anyone else's is treated as `foreignLink` says.
+// is written, fsynced and renamed over `path`, then the directory is fsynced. The
+// temporary file is readable by us alone until its content is complete. An existing
+// file of ours keeps its mode (and, where we may, its group); a new file gets
+// `newFileMode` less the umask. A file that belongs to another user is refused
+// (EACCES), root included: our content never goes into it or takes its place. A
+// symbolic link of ours (or root's) is followed and its target replaced; anyone
+// else's is treated as `foreignLink` says.
 // Refuses (EACCES, EPERM, EROFS...) when the existing file is not writable for us,
 // as an in-place write would be.
 //
@@ -52,9 +55,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
                            ForeignLink foreignLink,
                            std::optional<std::string_view> expected = std::nullopt);
 
-// Runs just before a checked replace, or an exclusive create, puts its file in place:
-// the moment another writer could slip in between what was read and what is
-// written. Tests set it to play that writer; the program never does.
+// Runs when a replace or an exclusive create has written its temporary file in full,
+// before that file gets its final mode and is put in place: the moment another writer
+// could slip in between what was read and what is written. Tests set it to play that
+// writer, or to look at the temporary file; the program never does.
 void SetBeforeCommitHook(std::function<void()> hook);
 
 // Creates `path` with `content` and exactly `mode`, complete or not at all: the data
