@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -211,6 +212,24 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(outcome.answer), QByteArray("error request too long\n"));
         QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
         QVERIFY(!called);
+    }
+
+    // A home deeper than a socket address holds: the socket lies at its full path and a
+    // later copy still reaches it.
+    void socketInADeepHomeIsReached() {
+        std::string deep = m_home->root() + "/home";
+        while (deep.size() < 2 * sizeof(sockaddr_un::sun_path))
+            deep += "/a-directory-of-the-users-home";
+        QVERIFY(QDir().mkpath(QString::fromStdString(deep)));
+        qputenv("HOME", QByteArray::fromStdString(deep));
+        qunsetenv("XDG_CACHE_HOME");
+        ui::PriorInstanceServer server([](const auto&) { return std::string(); }, nullptr);
+        QVERIFY(server.Listen(SocketPath()));
+        QVERIFY(QFileInfo(SocketPath()).exists());
+        const QString path = SocketPath();
+        const auto answer = WhileServing<std::optional<std::string>>(
+            [&] { return ui::AskPriorInstance(path, instance::PriorRequest{}); });
+        QCOMPARE(answer.value_or("no answer"), std::string("ok"));
     }
 
     // The whole way from a later copy's end to the first copy's window, through the
