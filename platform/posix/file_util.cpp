@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +63,13 @@ int OpenTempFile(const std::string& dir, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = JoinPath(dir, std::string(kTempFilePrefix) + RandomSuffix());
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0) {
+            // Marks the file as a live writer's (RemoveStaleTempFiles); where the file
+            // system has no such locks, the file's age alone protects it.
+            flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
     return -1;
@@ -231,6 +238,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
     }
 
     const std::string dir = DirectoryOf(target);
+    RemoveStaleTempFiles(dir);
     std::string tempPath;
     const int fd = OpenTempFile(dir, tempPath);
     if (fd < 0)
@@ -258,6 +266,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
 
 bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode) {
     const std::string dir = DirectoryOf(path);
+    RemoveStaleTempFiles(dir);
     std::string tempPath;
     const int fd = OpenTempFile(dir, tempPath);
     if (fd < 0)

@@ -4,6 +4,7 @@
 // platform API). Every function reports failure through its result and leaves the
 // reason in errno; none of them throws.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -19,6 +20,20 @@ namespace platform::posix {
 inline constexpr std::string_view kTempFilePrefix = ".~quorvel-";
 
 bool IsOwnTempFileName(std::string_view fileName);
+
+// How old a temporary file of ours must be before a write may take it for a leftover.
+inline constexpr std::chrono::seconds kStaleTempFileAge{60};
+
+// Removes the temporary files of ours in `dir` that a writer killed mid-write left
+// behind. A writer holds an exclusive flock on its temporary file from the moment it
+// creates it until it closes it, just before putting it in place; the lock goes with
+// the writer's process. So a file goes only when it is ours (a regular file of this
+// user's, named with kTempFilePrefix), no one holds its lock, and it is older than
+// kStaleTempFileAge, which covers the instants between a live writer's create and its
+// lock, and between its close and its rename. Another user's file and a live writer's
+// stay. Each directory is looked through once per run until it is found clean. Every
+// replace and exclusive create calls this for its directory first.
+void RemoveStaleTempFiles(const std::string& dir);
 
 // Writes all of `content` to `fd`, going on after interrupted writes.
 bool WriteAll(int fd, std::string_view content);
