@@ -1,6 +1,7 @@
 // Who may read what our writes leave: the export, the settings file and the temporary
 // file on the way, in a directory of the user's own and in one another user shares.
 
+#include "other_process.h"
 #include "platform/error.h"
 #include "platform/key_export.h"
 #include "platform/posix/file_util.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using platform_tests::kNobody;
 using platform_tests::ModeOf;
 using testing_support::ReadFile;
 using testing_support::TestHome;
@@ -22,7 +24,6 @@ using testing_support::WriteFile;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
 const std::string kSecretSession = "HostName=db\nProxyPassword=hunter2\n";
 

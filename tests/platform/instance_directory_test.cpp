@@ -2,7 +2,7 @@
 // holds, made private when it is the user's own, and a socket there reachable however
 // deep the user's home lies.
 
-#include "other_user.h"
+#include "other_process.h"
 #include "platform/error.h"
 #include "platform/mutex.h"
 #include "platform/socket_path.h"
@@ -72,31 +72,18 @@ TEST(InstanceDirectory, IsTheUsersCacheDirectoryWhateverTheRuntimeDirectory) {
 TEST(InstanceDirectory, CopiesWithAndWithoutARuntimeDirectoryMeet) {
     TestHome home;
     unsetenv("XDG_CACHE_HOME");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
+    const platform_tests::HoldingChild first([&] {
         SetRuntime("private", home.root());
-        platform::NamedMutex held = platform::NamedMutex::Claim("quorvel");
-        const char answer = held.owned() ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(answer, 'y');
-
+        // Held for the child's life.
+        const auto* held = new platform::NamedMutex(platform::NamedMutex::Claim("quorvel"));
+        return held->owned();
+    });
+    ASSERT_TRUE(first.held());
     for (const char* runtime : {"unset", "shared", "private"}) {
         SCOPED_TRACE(runtime);
         SetRuntime(runtime, home.root());
         EXPECT_TRUE(platform::NamedMutex::Claim("quorvel").alreadyExisted());
     }
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
 }
 
 // The user's own directory with another mode (made by hand, or under a lax umask) is

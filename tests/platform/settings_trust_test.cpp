@@ -2,7 +2,7 @@
 // user (and root) could have put or changed it: by mode and owner, and for a real
 // executable run by another user from a directory everyone shares.
 
-#include "other_user.h"
+#include "other_process.h"
 #include "platform/settings_path.h"
 #include "support/test_home.h"
 

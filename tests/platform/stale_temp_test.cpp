@@ -1,7 +1,7 @@
 // Temporary files a writer killed mid-write left behind go with the next write to their
 // directory; a live writer's, a fresh one and another user's stay.
 
-#include "other_user.h"
+#include "other_process.h"
 #include "platform/file.h"
 #include "platform/posix/file_util.h"
 #include "support/test_home.h"
@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -107,30 +108,14 @@ TEST(StaleTempFiles, OnlyOurOwnOldUnlockedFilesGo) {
         }
         if (c.old)
             Age(path, kOld);
-        pid_t holder = -1;
-        int ready[2];
+        std::optional<platform_tests::HoldingChild> writer;
         if (c.locked) {
-            ASSERT_EQ(pipe(ready), 0);
-            holder = fork();
-            if (holder == 0) {
-                const int fd = open(path.c_str(), O_RDONLY);
-                const char answer = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-                (void)!write(ready[1], &answer, 1);
-                pause();
-                _exit(0);
-            }
-            char answer = 0;
-            ASSERT_EQ(read(ready[0], &answer, 1), 1);
-            ASSERT_EQ(answer, 'y');
+            // The descriptor, and so the lock, stays open for the writer's life.
+            writer.emplace([&] { return flock(open(path.c_str(), O_RDONLY), LOCK_EX) == 0; });
+            ASSERT_TRUE(writer->held());
         }
         ASSERT_TRUE(platform::ReplaceFile(dir + "/putty.reg", "sessions"));
         EXPECT_EQ(Names(dir), (std::set<std::string>{c.name, "putty.reg"}));
-        if (holder > 0) {
-            kill(holder, SIGKILL);
-            waitpid(holder, nullptr, 0);
-            close(ready[0]);
-            close(ready[1]);
-        }
     }
 }
 

@@ -1,5 +1,6 @@
-#include "other_user.h"
+#include "other_process.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -58,6 +59,30 @@ Run RunAsNobody(const std::vector<std::string>& args) {
                                      "--regid=" + std::to_string(kNobody), "--clear-groups"};
     command.insert(command.end(), args.begin(), args.end());
     return RunProgram(command);
+}
+
+HoldingChild::HoldingChild(const std::function<bool()>& take) {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        const char answer = take() ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    m_held = m_pid > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+    close(ready[0]);
+}
+
+HoldingChild::~HoldingChild() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
 }
 
 } // namespace platform_tests
