@@ -1,27 +1,29 @@
-#include "app/session_entries.h"
+#include "sessions/session_list.h"
 
+#include "platform/registry.h"
 #include "putty_names/key_names.h"
-#include "sessions/session_store.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstring>
 #include <locale>
 #include <numeric>
 
-namespace app {
-
 namespace {
 
-std::string FoldAsciiCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
+// The key names under SessionsKey, in the hive's order; the key is created when
+// missing. Nothing when it cannot be opened or created.
+std::optional<std::vector<std::string>> ReadSessionKeyNames() {
+    platform::Registry registry;
+    if (!registry.OpenKey(platform::SessionsKey, true))
+        return std::nullopt;
+    return registry.GetKeyNames();
 }
 
-// The user's collation where the system has one; the C locale orders by bytes alone, so
+// The list's order, decided here alone: a key per name, compared byte by byte. The
+// user's collation where the system has one; the C locale orders by bytes alone, so
 // there (and wherever no locale can be had) case is folded first.
-std::vector<std::string> SortKeys(const std::vector<std::string>& names) {
+std::vector<std::string> ListOrderKeys(const std::vector<std::string>& keyNames) {
     std::locale locale = std::locale::classic();
     try {
         locale = std::locale("");
@@ -30,25 +32,17 @@ std::vector<std::string> SortKeys(const std::vector<std::string>& names) {
     const bool byBytes = locale.name() == "C" || locale.name() == "POSIX";
     const auto& collate = std::use_facet<std::collate<char>>(locale);
     std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names) {
-        const std::string folded = FoldAsciiCase(name);
+    keys.reserve(keyNames.size());
+    for (const std::string& name : keyNames) {
+        const std::string folded = LowerAscii(name);
         keys.push_back(byBytes ? folded
                                : collate.transform(folded.data(), folded.data() + folded.size()));
     }
     return keys;
 }
 
-// A display name ends at its first NUL byte, which a key name such as "ab%zz" yields.
-std::string DisplayName(const std::string& keyName) {
-    const std::string decoded = UrlDecode(keyName);
-    return decoded.substr(0, std::strlen(decoded.c_str()));
-}
-
-} // namespace
-
 void SortKeyNames(std::vector<std::string>& keyNames) {
-    const std::vector<std::string> keys = SortKeys(keyNames);
+    const std::vector<std::string> keys = ListOrderKeys(keyNames);
     std::vector<std::size_t> order(keyNames.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -59,6 +53,14 @@ void SortKeyNames(std::vector<std::string>& keyNames) {
         sorted.push_back(std::move(keyNames[index]));
     keyNames = std::move(sorted);
 }
+
+// A display name ends at its first NUL byte, which a key name such as "ab%zz" yields.
+std::string DisplayName(const std::string& keyName) {
+    const std::string decoded = UrlDecode(keyName);
+    return decoded.substr(0, std::strlen(decoded.c_str()));
+}
+
+} // namespace
 
 std::optional<std::vector<SessionEntry>> LoadSessionEntries() {
     auto keyNames = ReadSessionKeyNames();
@@ -78,5 +80,3 @@ bool IsListedSession(const std::string& displayName) {
                return DisplayName(keyName) == displayName;
            });
 }
-
-} // namespace app
