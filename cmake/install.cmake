@@ -6,7 +6,13 @@ set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(QUORVEL_APPSTREAM_ID org.quorvel.Quorvel)
 
 install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The menu entry shows the window (of the running copy, or of one it starts); the
+# autostart entry starts Quorvel as its options say. The second is not installed as the
+# system's autostart for every user: each user who wants it copies it into
+# ~/.config/autostart.
 install(FILES ${dist}/quorvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${dist}/autostart/quorvel.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/autostart)
 install(FILES ${dist}/${QUORVEL_APPSTREAM_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${dist}/icons/quorvel.svg

@@ -16,7 +16,7 @@ package) packages="$packages $package_tools" ;;
       python3 python3-paramiko xdotool x11-utils trayer openbox libxtst-dev
       dbus-daemon python3-gi gir1.2-glib-2.0
       g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev
-      desktop-file-utils appstream man-db lintian"
+      desktop-file-utils appstream man-db lintian libglib2.0-bin"
     ;;
 esac
 
