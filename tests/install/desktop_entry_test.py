@@ -79,9 +79,14 @@ def shown_windows(env, pid):
 
 class DesktopEntries(unittest.TestCase):
     def setUp(self):
+        # Each part is undone even when a later one fails.
         self.scratch = Scratch()
         root = self.scratch.__enter__()
+        self.addCleanup(self.scratch.__exit__, None, None, None)
         self.x = Xvfb().__enter__()
+        self.addCleanup(self.x.__exit__, None, None, None)
+        self.processes = []
+        self.addCleanup(self.end_processes)
         self.prefix = os.path.join(root, "prefix")
         install(BUILD_DIR, self.prefix)
         home = os.path.join(root, "home")
@@ -95,9 +100,8 @@ class DesktopEntries(unittest.TestCase):
             os.makedirs(directory, exist_ok=True)
             with open(os.path.join(directory, "Quorvel.ini"), "w") as file:
                 file.write("[PROGRAM]\nPUTTY=/usr/bin/putty\n[S-OPTION]\nHideOnStartup=1\n")
-        self.processes = []
 
-    def tearDown(self):
+    def end_processes(self):
         for process in reversed(self.processes):
             process.send_signal(signal.SIGTERM)
             try:
@@ -105,8 +109,6 @@ class DesktopEntries(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-        self.x.__exit__(None, None, None)
-        self.scratch.__exit__(None, None, None)
 
     def start(self, command):
         process = subprocess.Popen(command, env=self.env, cwd=self.env["HOME"],
