@@ -586,8 +586,9 @@ bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned vi
     const bool grabbed = ui::RegisterHotKey(this, id, modifiers, virtualKey);
     // Another program, or an earlier copy, may hold the key, and no client may grab one on
     // Wayland: the desktop portal is asked then, and where that fails too the key does
-    // nothing.
-    if (!grabbed || SessionOnWayland())
+    // nothing. A copy that gives way to an earlier one asks no one: it is about to end.
+    const ui::InstanceHost* host = ui::InstanceHost::Of(this);
+    if ((!grabbed || SessionOnWayland()) && !(host && host->GivesWay()))
         m_portalShortcut = new ui::PortalShortcut(
             {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
              PortalTrigger(modifiers, virtualKey)},
