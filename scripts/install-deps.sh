@@ -17,7 +17,7 @@ package) packages="$packages $package_tools" ;;
       dbus-daemon python3-gi gir1.2-glib-2.0
       g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev
       desktop-file-utils appstream man-db lintian libglib2.0-bin
-      xdg-desktop-portal gnome-keyring libsecret-tools"
+      xdg-desktop-portal gnome-keyring libsecret-tools xfce4-panel"
     ;;
 esac
 

@@ -1,5 +1,6 @@
 // The built program on Xvfb with "Hide on Startup" set, reached as a desktop reaches it
-// over the session bus: a panel that shows StatusNotifierItems activates its tray item,
+// over the session bus: a panel that shows StatusNotifierItems activates its tray item
+// (a stand-in watcher, and Debian's real xfce4-panel, before the program or after it),
 // the real desktop portal accepts it as a caller and reports its shortcut (or, with no
 // shortcut to be had, the program says what to bind instead); and with no tray at all it
 // shows its window.
@@ -11,6 +12,7 @@
 #include "support/tray_host.h"
 #include "support/x_windows.h"
 #include "support/xvfb.h"
+#include "xfce_panel.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -101,6 +103,30 @@ private slots:
                                             QStringLiteral("Activate"), {0, 0});
         QCOMPARE(click.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+    }
+
+    void panelFirstTakesAnItemThatOneClickOpens() {
+        StartBus({});
+        XfcePanel panel(m_root, m_test);
+        Start();
+        QTRY_COMPARE_WITH_TIMEOUT(panel.PlaceOf(m_program->processId()),
+                                  XfcePanel::Place::StatusNotifierItem, 15000);
+        QCOMPARE(ShownMainWindows().size(), 0);
+        // The panel lays the item's button out once it has the item's icon.
+        QTRY_VERIFY_WITH_TIMEOUT(panel.ClickItemOf(m_program->processId()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+    }
+
+    // A panel slower than the program, as at login: the icon is made once it is there,
+    // and as the StatusNotifierItem the panel shows best, not as an XEmbed icon.
+    void panelAfterTheProgramTakesAnItem() {
+        StartBus({});
+        Start();
+        // With no tray yet the program shows its window: it is up.
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
+        XfcePanel panel(m_root, m_test);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.PlaceOf(m_program->processId()),
+                                  XfcePanel::Place::StatusNotifierItem, 15000);
     }
 
     void portalShortcutShowsHiddenWindowWhenSuperQIsTaken() {

@@ -12,7 +12,7 @@
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
-#include "ui/qt/tray_activation.h"
+#include "ui/qt/tray_icon.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -279,12 +278,10 @@ void Tfrm_Main::BuildMenus() {
 
     // The program's icon, decoded once as it starts; a window made alone (by a test)
     // decodes its own.
-    TrayIcon = new QSystemTrayIcon(windowIcon().isNull() ? AppIcon() : windowIcon(), this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon = new ui::TrayIcon(
+        windowIcon().isNull() ? AppIcon() : windowIcon(), PopupMenu,
+        [this] { m_core.TrayIconDblClick(); }, this);
     TrayIcon->setToolTip(QStringLiteral("Quorvel"));
-    TrayIcon->setContextMenu(PopupMenu);
-    ui::ConnectTrayActivation(TrayIcon, [this] { m_core.TrayIconDblClick(); });
-    TrayIcon->show();
 
     m_controls = {cb_FastOpen,          lbx_Sessions, pnl_FastOpen, PopupMenu,        pm_AutoLogin,
                   pm_HideOnStartup,     pm_p_SSH,     pm_About,     pm_SelectSession, TrayIcon,

@@ -2,6 +2,7 @@
 
 #include "app/face.h"
 #include "app/main_window.h"
+#include "ui/qt/tray_icon.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@ class QFrame;
 class QLabel;
 class QListView;
 class QMenu;
-class QSystemTrayIcon;
 class QToolButton;
 class TOneInstance;
 
@@ -54,7 +54,7 @@ public:
         QAction* pm_p_SSH;
         QAction* pm_About;
         QMenu* pm_SelectSession;
-        QSystemTrayIcon* TrayIcon;
+        ui::TrayIcon* TrayIcon;
         ui::SessionsMenu* sessionsMenu;
         // The filter line under the list, shown while a filter is typed.
         QLabel* lbl_Filter;
@@ -126,7 +126,7 @@ private:
     QAction* pm_p_Rlogin;
     QAction* pm_p_SSH;
     QMenu* pm_SelectSession;
-    QSystemTrayIcon* TrayIcon;
+    ui::TrayIcon* TrayIcon;
     std::unique_ptr<ui::SessionsMenu> m_sessionsMenu;
     TOneInstance* OneInstance;
     QPointer<ui::PortalShortcut> m_portalShortcut;
