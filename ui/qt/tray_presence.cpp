@@ -4,8 +4,8 @@
 
 namespace ui {
 
-bool ShowBecauseNoTray() {
-    return !TrayThere();
+bool TrayAvailable() {
+    return TrayThere();
 }
 
 } // namespace ui
