@@ -533,13 +533,15 @@ bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned vi
     const bool grabbed = ui::RegisterHotKey(this, id, modifiers, virtualKey);
     // Another program, or an earlier copy, may hold the key, and no client may grab one on
     // Wayland: the desktop portal is asked then, and where that fails too the key does
-    // nothing. A copy that gives way to an earlier one asks no one: it is about to end.
-    const ui::InstanceHost* host = ui::InstanceHost::Of(this);
-    if ((!grabbed || SessionOnWayland()) && !(host && host->GivesWay()))
-        m_portalShortcut = new ui::PortalShortcut(
-            {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
-             PortalTrigger(modifiers, virtualKey)},
-            [this, id] { m_core.WMHotKey(id); }, this);
+    // nothing. Asked first thing once the event loop runs, ahead of anything queued after
+    // start-up: a copy that gives way to an earlier one never gets there, and asks no one.
+    if (!grabbed || SessionOnWayland())
+        RunOnUiThread([this, id, modifiers, virtualKey] {
+            m_portalShortcut = new ui::PortalShortcut(
+                {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
+                 PortalTrigger(modifiers, virtualKey)},
+                [this, id] { m_core.WMHotKey(id); }, this);
+        });
     return grabbed;
 }
 
