@@ -1,43 +1,16 @@
 #include "app/session_entries.h"
 
+#include "platform/collation.h"
 #include "putty_names/key_names.h"
 #include "sessions/session_store.h"
 
 #include <algorithm>
 #include <cstring>
-#include <locale>
 #include <numeric>
 
 namespace app {
 
 namespace {
-
-std::string FoldAsciiCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-// The user's collation where the system has one; the C locale orders by bytes alone, so
-// there (and wherever no locale can be had) case is folded first.
-std::vector<std::string> SortKeys(const std::vector<std::string>& names) {
-    std::locale locale = std::locale::classic();
-    try {
-        locale = std::locale("");
-    } catch (const std::runtime_error&) {
-    }
-    const bool byBytes = locale.name() == "C" || locale.name() == "POSIX";
-    const auto& collate = std::use_facet<std::collate<char>>(locale);
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names) {
-        const std::string folded = FoldAsciiCase(name);
-        keys.push_back(byBytes ? folded
-                               : collate.transform(folded.data(), folded.data() + folded.size()));
-    }
-    return keys;
-}
 
 // A display name ends at its first NUL byte, which a key name such as "ab%zz" yields.
 std::string DisplayName(const std::string& keyName) {
@@ -48,7 +21,10 @@ std::string DisplayName(const std::string& keyName) {
 } // namespace
 
 void SortKeyNames(std::vector<std::string>& keyNames) {
-    const std::vector<std::string> keys = SortKeys(keyNames);
+    std::vector<std::string> keys;
+    keys.reserve(keyNames.size());
+    for (const std::string& name : keyNames)
+        keys.push_back(platform::ListOrderKey(name));
     std::vector<std::size_t> order(keyNames.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

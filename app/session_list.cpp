@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 
+#include "platform/charset.h"
+
 namespace app {
 
 void MainWindow::RefreshSessions() {
@@ -101,7 +103,7 @@ void MainWindow::lbx_SessionsKeyPress(int key) {
     if (key == kKeyEnter)
         lbx_SessionsDblClick();
     if (key == kKeyBackspace && !Filter().empty())
-        ApplyFilter(WithoutLastCharacter(Filter()), false);
+        ApplyFilter(platform::WithoutLastCharacter(Filter()), false);
 }
 
 void MainWindow::lbx_SessionsTyped(const std::string& text) {
