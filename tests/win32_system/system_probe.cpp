@@ -3,6 +3,8 @@
 //
 //   system_probe manifest EXE   prints the application manifest built into EXE
 //   system_probe version EXE    prints EXE's file version, as in 0.1.8.0
+//   system_probe wordcount MSI  prints the Word Count of MSI's summary information (its
+//                               bit 8: installing it needs no administrator)
 //   system_probe sorted FILE    prints the lines of FILE in the order a sorted list box
 //                               gives them, one a line
 //   system_probe list TITLE     prints the entries of the session list of the window
@@ -18,6 +20,10 @@
 #include <io.h>
 #include <string>
 #include <windows.h>
+
+#include <msi.h>
+#include <msidefs.h>
+#include <msiquery.h>
 
 namespace {
 
@@ -42,6 +48,23 @@ int PrintVersion(const char* path) {
         return 1;
     std::printf("%u.%u.%u.%u", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                 HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    return 0;
+}
+
+int PrintWordCount(const char* path) {
+    MSIHANDLE summary = 0;
+    if (MsiGetSummaryInformationA(0, path, 0, &summary) != ERROR_SUCCESS)
+        return 1;
+    UINT type = 0;
+    INT wordCount = 0;
+    FILETIME unused{};
+    DWORD length = 0;
+    const UINT read = MsiSummaryInfoGetPropertyA(summary, PID_WORDCOUNT, &type, &wordCount, &unused,
+                                                 nullptr, &length);
+    MsiCloseHandle(summary);
+    if (read != ERROR_SUCCESS || type != VT_I4)
+        return 1;
+    std::printf("%d", wordCount);
     return 0;
 }
 
@@ -96,6 +119,8 @@ int main(int argc, char** argv) {
         return PrintManifest(argv[2]);
     if (what == "version")
         return PrintVersion(argv[2]);
+    if (what == "wordcount")
+        return PrintWordCount(argv[2]);
     if (what == "sorted")
         return PrintSorted(argv[2]);
     if (what == "list")

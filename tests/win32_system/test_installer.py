@@ -65,6 +65,8 @@ class Installer(QuorvelCase):
         return copy.start()
 
     def test_per_user_install_runs_upgrades_in_place_and_is_removed(self):
+        # Windows asks for no administrator for a package that says it needs none.
+        self.assertTrue(int(probe("wordcount", package_path(MSI))) & 8)
         self.install(MSI)
         local = shell_folder("LOCALAPPDATA")
         folder = self.folder(local, "Programs", "Quorvel")
