@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/keys.h"
+#include "app/menus.h"
 #include "app/session_entries.h"
+#include "platform/secure_wipe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,26 +15,6 @@
 
 namespace app {
 
-// Key codes the handlers look at, as the window system numbers them on Windows; each face
-// maps its own keys onto these.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyDelete = 46;
-inline constexpr int kKeyApps = 93;
-inline constexpr int kKeyF2 = 113;
-inline constexpr int kKeyF5 = 116;
-inline constexpr int kKeyF10 = 121;
-
-// Hot-key modifiers, in the same numbering.
-inline constexpr unsigned kModAlt = 0x1;
-inline constexpr unsigned kModControl = 0x2;
-inline constexpr unsigned kModShift = 0x4;
-inline constexpr unsigned kModWin = 0x8;
-
-// The default protocol's radio group; None when the checked item was clicked again.
-enum class Protocol { None, Raw, Telnet, Rlogin, SSH };
-
 struct WindowGeometry {
     int width = 0;
     int height = 0;
@@ -39,22 +22,30 @@ struct WindowGeometry {
     int top = 0;
 };
 
-// What the login dialog shows when it opens.
+// Where the session context menu opens.
+enum class PopUpAt { Mouse, Selection };
+
+// What the login dialog's fields show: the two edits' texts, the two Save boxes' ticks,
+// and where the focus goes as it opens. A password held here is wiped when it goes.
 struct LoginView {
-    enum class Focus { UserName, UserPW, Open };
     std::string userName;
     std::string userPW;
     bool saveName = false;
     bool savePW = false;
-    Focus focus = Focus::UserName;
+    LoginField focus = LoginField::UserName;
+
+    ~LoginView() { platform::SecureWipe(userPW); }
 };
 
-// What the user left in the login dialog.
+// What the user left in the login dialog. The password is wiped when it goes, so no copy
+// of it outlives its use, whoever made the copy.
 struct LoginInput {
     std::string userName;
     std::string userPW;
     bool saveName = false;
     bool savePW = false;
+
+    ~LoginInput() { platform::SecureWipe(userPW); }
 };
 
 // What a face does for the behaviour of the main window and the login dialog. Every text
@@ -83,6 +74,8 @@ public:
                                                   const std::string& defaultName) = 0;
     // The default error handler's box (see DefaultErrorText()).
     virtual void ReportError(const std::exception& error) = 0;
+    // A box captioned `title` with the warning icon and one "OK" button.
+    virtual void ShowWarning(const std::string& title, const std::string& text) = 0;
 
     // The main window.
     virtual WindowGeometry Geometry() const = 0;
@@ -92,12 +85,25 @@ public:
     // Hides the window, which calls MainWindow::FormHide().
     virtual void HideWindow() = 0;
     virtual bool WindowVisible() const = 0;
-    // Closes the window, which calls MainWindow::FormCloseQuery() and ends the program.
+    // What a later copy's plain request to come forward does: restores the window if, and
+    // only if, it is minimised, raises it, and raises and activates the program's last
+    // active window (an open dialog or prompt, or else the main window). A window hidden
+    // in the tray stays hidden.
+    virtual void BringForward() = 0;
+    // Whether a tray took the icon as the program started.
+    virtual bool TrayAvailable() const = 0;
+    // Closes the window, which calls MainWindow::Close().
     virtual void CloseWindow() = 0;
+    // Ends the event loop once the handler at work returns.
+    virtual void Quit() = 0;
     // The window's caption and the tray icon's hint.
     virtual void SetCaption(const std::string& caption) = 0;
-    // Draws the check marks of "Auto-Login", "Hide on Startup" and "Default Protocol".
-    virtual void ShowOptions(bool autoLogin, bool hideOnStartup, Protocol protocol) = 0;
+    // Draws the check marks of the check and radio items (Checked()).
+    virtual void ShowOptions(const Options& options) = 0;
+    // Opens the session context menu (MenuId::SelectSession) kMenuOffset pixels right of
+    // and below the mouse cursor, or the bottom left corner of the selected entry; a
+    // chosen item runs MainWindow::MenuClick().
+    virtual void PopUpSessionMenu(PopUpAt at) = 0;
     // Fills the list (no entry selected) and the "&Sessions" submenu with `entries`, which
     // stay alive and unchanged until the next call. The list shows every entry until
     // ShowFilter() says otherwise.
@@ -111,10 +117,22 @@ public:
                             std::optional<std::size_t> selected) = 0;
     // Puts an address used in the quick-connect box at the end of its history.
     virtual void AddToHistory(const std::string& address) = 0;
+    // The quick-connect box's text; a history entry left as it was in its own bytes.
+    virtual std::string FastOpenText() const = 0;
 
-    // The login dialog: shown modal towards the main window only, so that the tray menu and
-    // the hot key stay live; it calls LoginDialog's handlers.
+    // The login dialog (frm_InputUser), made when first needed and then kept. It is shown
+    // modal towards the main window only, so that the tray menu and the hot key stay live,
+    // and every close of it (LoginDialog asking, its title bar's close box) calls
+    // LoginDialog::FormCloseQuery().
+    // Fills the fields with `view`, shows the dialog at the front and focuses `view.focus`.
     virtual void ShowLoginDialog(const LoginView& view) = 0;
+    // Fills the fields with `view` without showing the dialog.
+    virtual void SetLoginFields(const LoginView& view) = 0;
+    // What the fields hold; empty while the dialog was never made. A text the user left as
+    // LoginDialog::Shown() had it comes back as those very bytes.
+    virtual LoginInput LoginFields() const = 0;
+    virtual void FocusLoginField(LoginField field) = 0;
+    virtual void CloseLoginDialog() = 0;
     // Brings the open login dialog to the front.
     virtual void RaiseLoginDialog() = 0;
     virtual bool LoginDialogVisible() const = 0;

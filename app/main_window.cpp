@@ -1,23 +1,29 @@
+// The main window's life and its own handlers: start-up (FormCreate, reading the
+// settings), showing and hiding (ShowMainWindow, TrayIconDblClick, pm_OpenQuorvelClick,
+// sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
+// Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
+// (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
+// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey).
+
 #include "app/main_window.h"
 
 #include "app/settings.h"
-#include "launch/putty_command.h"
 #include "platform/atom.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "platform/secure_wipe.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
 namespace {
 
-constexpr const char* kVersionCaption = "Quorvel V.0.1.8";
-constexpr const char* kAboutText = "V.0.1.8\r\rhttps://quorvel.example.org/";
+constexpr const char* kVersionCaption = "Quorvel V." QUORVEL_VERSION;
+constexpr const char* kAboutText = "V." QUORVEL_VERSION "\r\rhttps://quorvel.example.org/";
 
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
-// The Q key, in the numbering of the key codes in face.h.
+// The Q key, in the numbering of the key codes in keys.h.
 constexpr unsigned kVirtualKeyQ = 81;
 
 std::string AsciiLower(std::string text) {
@@ -26,34 +32,15 @@ std::string AsciiLower(std::string text) {
     return text;
 }
 
-const char* ProtocolName(Protocol protocol) {
-    switch (protocol) {
-    case Protocol::Raw:
-        return "raw";
-    case Protocol::Telnet:
-        return "telnet";
-    case Protocol::Rlogin:
-        return "rlogin";
-    case Protocol::SSH:
-        return "ssh";
-    case Protocol::None:
-        break;
-    }
-    return "";
-}
-
 } // namespace
-
-std::string DefaultErrorText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + '.';
-    return message;
-}
 
 MainWindow::MainWindow(Face& face, Launcher launcher)
     : m_face(face)
     , m_launch(launcher ? std::move(launcher) : Launcher(platform::StartProcess))
-    , m_loginDialog(*this) {}
+    , m_loginDialog(face, *this,
+                    [this](const std::string& target, const std::string& user,
+                           const std::string& password,
+                           bool hostMode) { LaunchPutty(target, user, password, hostMode); }) {}
 
 void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
     try {
@@ -65,7 +52,7 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
         return;
     }
     RefreshSessions();
-    m_startedHidden = m_hideOnStartup;
+    m_startedHidden = m_options.hideOnStartup;
     RegisterShowHotKey();
     if (PuttyPath.empty()) {
         try {
@@ -98,8 +85,8 @@ void MainWindow::ReadSettings() {
     geometry.left = settings.ReadInteger("LOCATION", "Left", geometry.left);
     geometry.top = settings.ReadInteger("LOCATION", "Top", geometry.top);
     m_face.SetGeometry(geometry);
-    m_autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
-    m_hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
+    m_options.autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
+    m_options.hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
     ShowOptions();
 }
 
@@ -108,15 +95,17 @@ void MainWindow::ShowMainWindow() {
 }
 
 void MainWindow::FormHide() {
+    // A hidden window forgets what was typed into its list.
+    if (!Filter().empty())
+        ApplyFilter("", false);
+    if (m_settingsFrozen)
+        return;
     const WindowGeometry geometry = m_face.Geometry();
     platform::ProfileFile settings(SettingsFilePath());
     settings.WriteInteger("LOCATION", "Width", geometry.width);
     settings.WriteInteger("LOCATION", "Height", geometry.height);
     settings.WriteInteger("LOCATION", "Left", geometry.left);
     settings.WriteInteger("LOCATION", "Top", geometry.top);
-    // A hidden window forgets what was typed into its list.
-    if (!Filter().empty())
-        ApplyFilter("", false);
 }
 
 void MainWindow::FormCloseQuery() {
@@ -128,17 +117,48 @@ void MainWindow::FormCloseQuery() {
         settings.WriteInteger("LOCATION", "Height", geometry.height);
         settings.WriteInteger("LOCATION", "Left", geometry.left);
         settings.WriteInteger("LOCATION", "Top", geometry.top);
-        settings.WriteBool("S-OPTION", "AutoLogin", m_autoLogin);
-        settings.WriteBool("S-OPTION", "HideOnStartup", m_hideOnStartup);
+        settings.WriteBool("S-OPTION", "AutoLogin", m_options.autoLogin);
+        settings.WriteBool("S-OPTION", "HideOnStartup", m_options.hideOnStartup);
     }
     UnregisterShowHotKey();
 }
 
-void MainWindow::FormKeyDown(int key) {
-    if (key == kKeyF5)
-        RefreshSessions();
-    if (key == kKeyEscape)
-        m_face.HideWindow();
+void MainWindow::Close() {
+    // A second request (the application window's after the main window's), or one after
+    // the session ended, only ends the loop.
+    if (!std::exchange(m_closed, true) && !m_settingsFrozen) {
+        try {
+            FormCloseQuery();
+        } catch (const std::exception& error) {
+            m_face.ReportError(error);
+        }
+    }
+    m_face.Quit();
+}
+
+void MainWindow::EndSignal() {
+    pm_ExitClick();
+}
+
+void MainWindow::QueryEndSession() {
+    // Each window is asked on its own: a refusal to save does not keep the other from it.
+    try {
+        m_loginDialog.FormCloseQuery();
+    } catch (const std::exception& error) {
+        m_face.ReportError(error);
+    }
+    try {
+        FormCloseQuery();
+    } catch (const std::exception& error) {
+        m_face.ReportError(error);
+    }
+}
+
+void MainWindow::EndSession(bool ending) {
+    if (!ending)
+        return;
+    FreezeSettings();
+    m_face.Quit();
 }
 
 void MainWindow::sbtn_miniClick() {
@@ -154,23 +174,23 @@ void MainWindow::pm_AboutClick() {
 }
 
 void MainWindow::pm_AutoLoginClick() {
-    m_autoLogin = !m_autoLogin;
+    m_options.autoLogin = !m_options.autoLogin;
     ShowOptions();
 }
 
 void MainWindow::pm_HideOnStartupClick() {
-    m_hideOnStartup = !m_hideOnStartup;
+    m_options.hideOnStartup = !m_options.hideOnStartup;
     ShowOptions();
 }
 
 void MainWindow::pm_ProtocolClick(Protocol item) {
     // Clicking the checked item unchecks it, leaving none checked.
-    m_protocol = m_protocol == item ? Protocol::None : item;
+    m_options.protocol = m_options.protocol == item ? Protocol::None : item;
     ShowOptions();
 }
 
 void MainWindow::ShowOptions() {
-    m_face.ShowOptions(m_autoLogin, m_hideOnStartup, m_protocol);
+    m_face.ShowOptions(m_options);
 }
 
 void MainWindow::TrayIconDblClick() {
@@ -195,32 +215,6 @@ void MainWindow::UnregisterShowHotKey() {
 void MainWindow::WMHotKey(std::uint32_t id) {
     if (id == HotKeyAtom)
         ShowMainWindow();
-}
-
-void MainWindow::cb_FastOpenClick(const std::string& text) {
-    if (text.empty())
-        return;
-    m_face.AddToHistory(text);
-    LaunchPutty(text, "", "", true);
-}
-
-void MainWindow::pm_NewClick() {
-    LaunchPutty("", "", "", false);
-}
-
-void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
-                             const std::string& password, bool hostMode) {
-    PuttyCommand command =
-        BuildPuttyCommand(PuttyPath, target, user, password, hostMode, ProtocolName(m_protocol));
-    if (const auto* refusal = std::get_if<Refusal>(&command)) {
-        m_face.ShowMessage(refusal->reason);
-        return;
-    }
-    auto& start = std::get<platform::ProcessCommand>(command);
-    // A failed start is not reported: the user sees that no PuTTY window came up.
-    m_launch(start);
-    platform::SecureWipe(start.secret);
-    platform::SecureWipe(start.commandLine);
 }
 
 } // namespace app

@@ -15,11 +15,21 @@
 
 namespace app {
 
-// The main window's behaviour: a narrow panel with the quick-connect box and the saved
-// sessions, the tray menu, the session list's context menu, the show hot key. It exists
-// for the whole run; closing it ends the program. The face draws what it decides and
-// calls its handlers, which are named after their control and event.
-class MainWindow {
+// The main window's behaviour (Tfrm_Main's handlers): a narrow panel with the quick-connect
+// box and the saved sessions, the tray menu, the session list's context menu, the show hot
+// key. It exists for the whole run; closing it ends the program. The face draws what it
+// decides and calls its handlers, which are named after their control and event.
+//
+// Its handlers live in the files named after what they hold, each listing them at its top:
+//   main_window.cpp   start-up, show and hide, close and the session's end, the options,
+//                     About, the show hot key
+//   commands.cpp      the keys and the menu items, dispatched to their handlers
+//   launch_putty.cpp  quick connect, "&New Session", LaunchPutty
+//   session_list.cpp  the list: refreshing, selecting, the typed filter
+//   open_session.cpp  opening a saved session
+//   maintenance.cpp   copy, rename, delete, export
+// The login dialog's handlers are LoginDialog's (login_dialog.h).
+class MainWindow : public OpenedLogin {
 public:
     // Starts a program; returns whether it started.
     using Launcher = std::function<bool(const platform::ProcessCommand&)>;
@@ -31,18 +41,15 @@ public:
 
     LoginDialog& loginDialog() { return m_loginDialog; }
 
-    // Program-wide state, alive for the whole run.
+    // Program-wide state, alive for the whole run; the open request's (OpenedSession,
+    // LoadedUserName, LoadedUserPW) comes with OpenedLogin.
     std::string PuttyPath;
     std::string SelectedSession;
-    std::string OpenedSession;
-    std::string LoadedUserName;
-    std::string LoadedUserPW;
     std::uint32_t HotKeyAtom = 0;
 
     // The options menu's check marks.
-    bool AutoLogin() const { return m_autoLogin; }
-    bool HideOnStartup() const { return m_hideOnStartup; }
-    Protocol DefaultProtocol() const { return m_protocol; }
+    bool AutoLogin() const { return m_options.autoLogin; }
+    bool HideOnStartup() const { return m_options.hideOnStartup; }
     // The list's entries as of the last refresh that could read the sessions.
     const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
     // What was typed into the list to filter it; empty when it shows every entry.
@@ -60,8 +67,28 @@ public:
     void ShowMainWindow();
     void FormHide();
     void FormCloseQuery();
-    // Sees every key before the focused control does.
-    void FormKeyDown(int key);
+    // A close request to the main window ("&Close", the system's close request to the main
+    // or the application window): saves the settings and releases the hot key once, then
+    // ends the event loop, also when the settings cannot be saved (the error is shown).
+    void Close();
+    // SIGTERM, SIGHUP and SIGINT: the program closes as "&Close" closes it.
+    void EndSignal();
+    // The desktop session is about to end: both windows are asked whether they may close,
+    // which saves the settings, releases the hot key and starts nothing.
+    void QueryEndSession();
+    // The desktop session ends (`ending`) and the program stops at once, writing nothing
+    // more; or the end was cancelled elsewhere, and the program runs on without its hot key.
+    void EndSession(bool ending);
+    // From now on hiding the window writes nothing: the copy gives way to another, or the
+    // desktop session has ended.
+    void FreezeSettings() { m_settingsFrozen = true; }
+    // A key pressed at `place` (FormKeyDown, which sees every key before the focused
+    // control does, and the list's and the quick-connect box's key handlers, as one table:
+    // KeyBindings()). `repeated` when the key is held down. Returns whether the key is used
+    // up, so that the focused control does not act on it as well.
+    bool KeyDown(KeyPlace place, int key, unsigned modifiers = 0, bool repeated = false);
+    // A menu item was chosen (MenuItems()): runs its handler.
+    void MenuClick(Command command);
 
     void sbtn_miniClick();
     void pm_ExitClick();
@@ -78,16 +105,11 @@ public:
     // The list's handlers count rows in what the list shows, which a filter narrows.
     // The user selected the entry at row `index` of the list.
     void lbx_SessionsClick(std::size_t index);
-    // Delete, F2, the menu key and Shift+F10 (`modifiers` as for hot keys). Returns
-    // whether the face opens the session context menu at the selected entry.
-    bool lbx_SessionsKeyDown(int key, unsigned modifiers = 0);
-    // Enter and Backspace.
-    void lbx_SessionsKeyPress(int key);
     // Printable text typed into the list (bytes), which extends the filter.
     void lbx_SessionsTyped(const std::string& text);
-    // A right-button press on the entry at row `index`, or below the last one (nothing).
-    // Returns whether the face opens the session context menu.
-    bool lbx_SessionsMouseDown(std::optional<std::size_t> index);
+    // A right-button press on the entry at row `index`, or below the last one (nothing):
+    // selects the entry and opens the session context menu at the mouse.
+    void lbx_SessionsMouseDown(std::optional<std::size_t> index);
     void lbx_SessionsDblClick();
 
     // The quick-connect box: Enter, or a pick from its open drop-down list.
@@ -110,6 +132,7 @@ private:
     void RegisterShowHotKey();
     void UnregisterShowHotKey();
     void ShowOptions();
+    void Act(KeyAction action);
     void SayNameTaken(const std::string& name);
     // The entry shown at `row` of the list, if any.
     const SessionEntry* EntryAt(std::size_t row) const;
@@ -130,11 +153,11 @@ private:
     // m_sessions in place, so it is declared after it and goes first.
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
-    bool m_autoLogin = false;
-    bool m_hideOnStartup = false;
-    Protocol m_protocol = Protocol::SSH;
+    Options m_options;
     bool m_endRequested = false;
     bool m_startedHidden = false;
+    bool m_closed = false;
+    bool m_settingsFrozen = false;
 };
 
 } // namespace app

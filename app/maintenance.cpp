@@ -1,4 +1,5 @@
-// Copying, renaming, deleting and exporting saved sessions.
+// Copying, renaming, deleting and exporting saved sessions: pm_s_copyClick,
+// pm_s_renameClick, pm_s_deleteClick, pm_exportClick.
 
 #include "app/main_window.h"
 

@@ -1,4 +1,5 @@
-// Opening a saved session: at once with the stored login, or through the login dialog.
+// Opening a saved session, at once with the stored login or through the login dialog:
+// OpenSession, pm_s_openClick, SessionMenuItemClick (lbx_SessionsDblClick is the list's).
 
 #include "app/main_window.h"
 
@@ -17,7 +18,7 @@ void MainWindow::OpenSession(const std::string& name) {
         request.storedUserName = stored->userName;
         request.storedUserPW = stored->userPW;
     }
-    request.autoLogin = m_autoLogin;
+    request.autoLogin = m_options.autoLogin;
     request.dialogBusy = m_face.LoginDialogVisible();
     request.previous = {LoadedUserName, LoadedUserPW};
     const OpenDecision decision = DecideOpen(request, platform::Unprotect);
@@ -43,7 +44,7 @@ void MainWindow::OpenSession(const std::string& name) {
     OpenedSession = name;
     LoadedUserName = prefill.user;
     LoadedUserPW = prefill.password;
-    m_face.ShowLoginDialog(m_loginDialog.FormShow());
+    m_loginDialog.FormShow();
 }
 
 void MainWindow::pm_s_openClick() {

@@ -1,8 +1,7 @@
-// The session list: refreshing it, selecting in it, its keys and the filter typed into it.
+// The session list: RefreshSessions, pm_RefreshClick, lbx_SessionsClick, lbx_SessionsTyped
+// (the filter typed into it), lbx_SessionsMouseDown and lbx_SessionsDblClick.
 
 #include "app/main_window.h"
-
-#include "platform/charset.h"
 
 namespace app {
 
@@ -82,41 +81,17 @@ void MainWindow::lbx_SessionsClick(std::size_t index) {
         SelectedSession = entry->displayName;
 }
 
-bool MainWindow::lbx_SessionsKeyDown(int key, unsigned modifiers) {
-    switch (key) {
-    case kKeyDelete:
-        pm_s_deleteClick();
-        return false;
-    case kKeyF2:
-        pm_s_renameClick();
-        return false;
-    case kKeyApps:
-        return !SelectedSession.empty();
-    case kKeyF10:
-        return (modifiers & kModShift) != 0 && !SelectedSession.empty();
-    default:
-        return false;
-    }
-}
-
-void MainWindow::lbx_SessionsKeyPress(int key) {
-    if (key == kKeyEnter)
-        lbx_SessionsDblClick();
-    if (key == kKeyBackspace && !Filter().empty())
-        ApplyFilter(platform::WithoutLastCharacter(Filter()), false);
-}
-
 void MainWindow::lbx_SessionsTyped(const std::string& text) {
     if (!text.empty())
         ApplyFilter(Filter() + text, false);
 }
 
-bool MainWindow::lbx_SessionsMouseDown(std::optional<std::size_t> index) {
+void MainWindow::lbx_SessionsMouseDown(std::optional<std::size_t> index) {
     const SessionEntry* entry = index ? EntryAt(*index) : nullptr;
     if (!entry)
-        return false;
+        return;
     SelectedSession = entry->displayName;
-    return true;
+    m_face.PopUpSessionMenu(PopUpAt::Mouse);
 }
 
 void MainWindow::lbx_SessionsDblClick() {

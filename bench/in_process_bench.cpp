@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
     {
         Tfrm_Main window;
         frm_Main = &window;
+        window.core().FormCreate({});
         g_window = &window;
         benchmark::Initialize(&argc, argv);
         Collector collector;

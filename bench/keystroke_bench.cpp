@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
         {
             Tfrm_Main window;
             frm_Main = &window;
+            window.core().FormCreate({});
             window.show();
             if (ReadHosts(window))
                 quorvel = TypeScript(window.controls().lbx_Sessions, keys);

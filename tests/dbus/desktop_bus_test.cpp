@@ -3,7 +3,8 @@
 // the desktop portal reports its shortcut; and with no tray at all it shows its window.
 
 #include "desktop_services.h"
-#include "other_x_client.h"
+#include "support/other_x_client.h"
+#include "support/program_copy.h"
 #include "support/session_bus.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
@@ -142,14 +143,10 @@ private:
     // A copy of the program in a directory of its own, with "Hide on Startup" set and the
     // recording stand-in as PuTTY, started from the test's home.
     void Start() {
-        const QString dir = m_root + QStringLiteral("/bin");
-        QDir().mkpath(dir);
-        const QString program = dir + QStringLiteral("/quorvel");
-        QFile::copy(QStringLiteral(QUORVEL_PROGRAM), program);
-        testing_support::WriteFile((dir + QStringLiteral("/Quorvel.ini")).toStdString(),
-                                   std::string("[PROGRAM]\nPUTTY=") +
-                                       testing_support::kPuttyRecorder +
-                                       "\n[S-OPTION]\nHideOnStartup=1\n");
+        const QString program = QString::fromStdString(testing_support::InstallProgram(
+            QUORVEL_PROGRAM, m_root.toStdString() + "/bin",
+            std::string("[PROGRAM]\nPUTTY=") + testing_support::kPuttyRecorder +
+                "\n[S-OPTION]\nHideOnStartup=1\n"));
         m_program = std::make_unique<QProcess>();
         m_program->setProcessChannelMode(QProcess::ForwardedChannels);
         m_program->setWorkingDirectory(m_root);

@@ -4,8 +4,10 @@
 // mouse to drive it.
 
 #include "platform/protect.h"
+#include "support/program_copy.h"
 #include "support/spawn.h"
 #include "support/test_home.h"
+#include "support/xdotool.h"
 #include "support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -31,30 +33,8 @@ namespace {
 
 constexpr const char* kTitle = "Quorvel V.0.1.8";
 
-pid_t Start(const std::vector<std::string>& args, int outFd = -1) {
-    return testing_support::Spawn(args, {.stdoutFd = outFd});
-}
-
-// Runs xdotool with `args`; its exit status and what it printed.
-std::pair<int, std::string> Xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = Start(args, fds[1]);
-    close(fds[1]);
-    std::string out;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, std::size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 void Do(const std::vector<std::string>& args) {
-    const auto [status, out] = Xdotool(args);
+    const auto [status, out] = RunXdotool(args);
     ASSERT_EQ(status, 0) << "xdotool " << args.front() << " failed: " << out;
 }
 
@@ -86,7 +66,7 @@ Geometry WindowGeometry(const std::string& window) {
     // --shell prints X=, Y=, WIDTH=, HEIGHT= lines.
     Geometry geometry;
     for (const std::string& line :
-         Lines(Xdotool({"getwindowgeometry", "--shell", window}).second)) {
+         Lines(RunXdotool({"getwindowgeometry", "--shell", window}).second)) {
         const auto value = [&](const char* name) {
             return line.starts_with(name) ? std::optional(std::stoi(line.substr(std::strlen(name))))
                                           : std::nullopt;
@@ -105,7 +85,7 @@ Geometry WindowGeometry(const std::string& window) {
 
 std::vector<std::string> VisibleMainWindows() {
     return Lines(
-        Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kTitle + "$"}).second);
+        RunXdotool({"search", "--onlyvisible", "--name", std::string("^") + kTitle + "$"}).second);
 }
 
 // The arguments of each recorded start of the stand-in.
@@ -125,11 +105,9 @@ protected:
     void SetUp() override {
         // Qt would otherwise look for a tray on the user's session bus.
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        m_trayer = Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+        m_trayer = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
                           "--width", "100", "--height", "24"});
         appDir = home.root() + "/app";
-        fs::create_directories(appDir);
-        fs::copy_file(QUORVEL_PROGRAM, appDir + "/quorvel");
         settingsPath = appDir + "/Quorvel.ini";
         record = home.root() + "/record";
         setenv("QUORVEL_RECORD", record.c_str(), 1);
@@ -169,7 +147,7 @@ protected:
     // The tray icon: the program's small window inside the tray strip along the top.
     std::optional<Geometry> TrayIcon() {
         for (const std::string& window :
-             Lines(Xdotool({"search", "--pid", std::to_string(m_quorvel)}).second)) {
+             Lines(RunXdotool({"search", "--pid", std::to_string(m_quorvel)}).second)) {
             const Geometry g = WindowGeometry(window);
             if (g.width > 0 && g.width <= 32 && g.height <= 32 && g.y < 24 && g.x > 1100)
                 return g;
@@ -179,8 +157,9 @@ protected:
 
     // Whether the tray menu is open: a tall window of the program's own beside the tray.
     bool TrayMenuShown() {
-        for (const std::string& window : Lines(
-                 Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_quorvel)}).second)) {
+        for (const std::string& window :
+             Lines(RunXdotool({"search", "--onlyvisible", "--pid", std::to_string(m_quorvel)})
+                       .second)) {
             const Geometry g = WindowGeometry(window);
             if (g.x > 900 && g.y < 50 && g.width >= 100 && g.height >= 150)
                 return true;
@@ -229,8 +208,9 @@ TEST_F(EndToEnd, StoredPasswordReachesOnlyPuttysPipe) {
     // Stored as the login dialog stores it, under the key of this home.
     WriteFile(home.sessionsDir() + "/web",
               "HostName=127.0.0.1\nUserName=alice\nUserPW=" + platform::Protect(password) + "\n");
-    WriteFile(settingsPath, std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
-                                "\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=0\n");
+    InstallProgram(QUORVEL_PROGRAM, appDir,
+                   std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
+                       "\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=0\n");
     const std::string holdPath = home.root() + "/putty.pid";
     setenv("QUORVEL_RECORD_HOLD", holdPath.c_str(), 1);
     const std::string outPath = home.root() + "/quorvel.out";
@@ -298,7 +278,8 @@ TEST_F(EndToEnd, NewUserListsConnectsHidesAndCloses) {
     };
     for (const auto& [file, content] : sessions)
         WriteFile(home.sessionsDir() + "/" + file, content);
-    WriteFile(settingsPath, std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder + "\n");
+    InstallProgram(QUORVEL_PROGRAM, appDir,
+                   std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder + "\n");
 
     StartQuorvel();
     std::vector<std::string> windows;
@@ -408,8 +389,9 @@ TEST_F(EndToEnd, TypingIntoTheListFiltersItAndEnterOpensTheMatch) {
     };
     for (const auto& [file, content] : sessions)
         WriteFile(home.sessionsDir() + "/" + file, content);
-    WriteFile(settingsPath,
-              std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder + "\n[S-OPTION]\nAutoLogin=1\n");
+    InstallProgram(QUORVEL_PROGRAM, appDir,
+                   std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
+                       "\n[S-OPTION]\nAutoLogin=1\n");
     StartQuorvel();
     std::vector<std::string> windows;
     ASSERT_TRUE(WaitFor([&] { return !(windows = VisibleMainWindows()).empty(); }))
@@ -430,8 +412,9 @@ TEST_F(EndToEnd, TypingIntoTheListFiltersItAndEnterOpensTheMatch) {
 // Logging out without a session manager sends SIGTERM: an option changed through the tray
 // menu while the window stayed hidden is saved, and the meeting place is cleared.
 TEST_F(EndToEnd, HiddenInTheTrayAChangedOptionSurvivesTheEndOfTheSession) {
-    WriteFile(settingsPath, std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
-                                "\n[S-OPTION]\nHideOnStartup=1\n");
+    InstallProgram(QUORVEL_PROGRAM, appDir,
+                   std::string("[PROGRAM]\nPUTTY=") + kPuttyRecorder +
+                       "\n[S-OPTION]\nHideOnStartup=1\n");
     StartQuorvel();
     OpenTrayMenu();
     Do({"key", "--delay", "50", "Up", "Up", "Up", "Right", "Return"});

@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "platform/protect.h"
 #include "platform/registry.h"
+#include "support/session_keys.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -159,11 +160,8 @@ TEST(ProfileContract, RefusedWritesRaiseUnableToWrite) {
 
 // --- the registry ------------------------------------------------------------------
 
-const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
-
-std::string KeyPath(const std::string& keyName) {
-    return kSessionsKey + "\\" + keyName;
-}
+using testing_support::KeyPath;
+using testing_support::kSessionsKey;
 
 class RegistryContract : public ::testing::Test {
 protected:

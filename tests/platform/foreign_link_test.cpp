@@ -7,6 +7,7 @@
 #include "platform/key_export.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "support/session_keys.h"
 #include "support/test_home.h"
 #include "support/write_refusal.h"
 
@@ -25,7 +26,7 @@ using testing_support::WriteFile;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
+using testing_support::kSessionsKey;
 const std::string kPrecious = "HostName=precious\n";
 
 bool IsSymlink(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "putty_names/file_names.h"
 #include "putty_names/key_names.h"
 #include "support/plink.h"
+#include "support/session_keys.h"
 #include "support/test_home.h"
 #include "support/write_refusal.h"
 
@@ -31,11 +32,8 @@ using testing_support::WriteFile;
 
 namespace {
 
-const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
-
-std::string KeyPath(const std::string& keyName) {
-    return kSessionsKey + "\\" + keyName;
-}
+using testing_support::KeyPath;
+using testing_support::kSessionsKey;
 
 // --- the directory ------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/protect.h"
 #include "platform/registry.h"
+#include "support/session_keys.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ using testing_support::TestHome;
 
 namespace {
 
-const std::string kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
+using testing_support::kSessionsKey;
 
 struct RawValue {
     std::string name;

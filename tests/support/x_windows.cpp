@@ -1,14 +1,14 @@
 #include "support/x_windows.h"
 
-#include <QProcess>
+#include "support/xdotool.h"
 
 namespace testing_support {
 
 QStringList Xdotool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(10000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    std::vector<std::string> args;
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
+    return QString::fromStdString(RunXdotool(args).second).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList ShownMainWindows() {

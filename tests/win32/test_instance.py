@@ -1,6 +1,9 @@
-"""A second copy gives way to the first; Super+Q brings the hidden window back."""
+"""A second copy gives way to the first and hands its command line over; the options that
+need no window answer on the console; Super+Q brings the hidden window back."""
 
 from wine_desktop import QuorvelCase, TITLE, wait_for
+
+HIDDEN_AUTO_LOGIN = "[PROGRAM]\nPUTTY={putty}\n[S-OPTION]\nHideOnStartup=1\nAutoLogin=1\n"
 
 
 class SecondCopy(QuorvelCase):
@@ -37,6 +40,39 @@ class SecondCopy(QuorvelCase):
         later = self.quorvel(name="later").start()
         later.main_window()
         self.assertIsNone(later.process.poll())
+
+
+class CommandLine(QuorvelCase):
+    def test_list_version_and_errors_answer_without_a_window(self):
+        self.desktop.add_session("Bob's%20box", HostName="10.0.0.7")
+        self.desktop.add_session("alpha", HostName="10.0.0.8")
+        quorvel = self.quorvel()
+        self.assertEqual(quorvel.run("--list"), (0, b"alpha\r\nBob's box\r\n", b""))
+        self.assertEqual(quorvel.run("--version"), (0, b"Quorvel 0.1.8\r\n", b""))
+        self.assertEqual(quorvel.run("--frobnicate"),
+                         (2, b"", b"quorvel: unknown option --frobnicate\r\n"
+                                  b"Try 'quorvel --help' for more.\r\n"))
+        self.assertEqual(self.desktop.windows(TITLE), [])
+
+    def test_open_and_show_are_carried_out_by_the_running_copy(self):
+        self.desktop.add_session("web", HostName="10.0.0.5", UserName="root",
+                                 UserPW=self.protect("s3cret"))
+        first = self.quorvel(HIDDEN_AUTO_LOGIN, name="first").start()
+        self.desktop.tray_icon()
+        later = self.quorvel(name="later")
+
+        self.assertEqual(later.run("--open", "web"), (0, b"", b""))
+        _, argv = first.wait_launches()[0]
+        self.assertEqual(argv, ["-load", "web", "-l", "root", "-pw", "s3cret"])
+        self.assertEqual(self.desktop.windows(TITLE), [], "the window stays in the tray")
+
+        self.assertEqual(later.run("--open", "nowhere"),
+                         (1, b"", b'quorvel: the running copy refused: no saved session is '
+                                  b'named "nowhere"\r\n'))
+        self.assertEqual(later.run("--show"), (0, b"", b""))
+        first.main_window()
+        self.assertEqual(later.launches(), [])
+        self.assertIsNone(first.process.poll())
 
 
 class ShowHotKey(QuorvelCase):

@@ -54,6 +54,18 @@ class OpenSession(QuorvelCase):
         self.assertEqual(argv, ["-load", "Bob's box", "-l", "ro ot", "-pw", password])
         self.assertEqual(self.desktop.windows(LOGIN_TITLE), [])
 
+    def test_a_sessions_submenu_entry_opens_its_session(self):
+        self.desktop.add_session("-", HostName="10.0.0.9")
+        self.desktop.add_session("web", HostName="10.0.0.5", UserName="root",
+                                 UserPW=self.protect("s3cret"))
+        quorvel = self.quorvel(AUTO_LOGIN).start()
+        quorvel.main_window()
+        # "&Sessions" opens with its first item selected: the entry named "-" is drawn as a
+        # separator, so that item is "web".
+        quorvel.tray_menu("s", "Return")
+        _, argv = quorvel.wait_launches()[0]
+        self.assertEqual(argv, ["-load", "web", "-l", "root", "-pw", "s3cret"])
+
     def test_login_dialog_launches_and_saves_the_password_protected(self):
         self.desktop.add_session("web", HostName="10.0.0.5", UserName="alice")
         quorvel = self.quorvel().start()

@@ -328,6 +328,15 @@ class Quorvel:
             log=os.path.join(self.dir, "wine.log"))
         return self
 
+    def run(self, *args):
+        """Runs the copy to its end; its exit code, standard output and error (as the C
+        runtime writes text: CRLF line ends)."""
+        done = subprocess.run(["wine", self.exe, *args], cwd=self.dir,
+                              env={**self.desktop.env,
+                                   "QUORVEL_RECORD": windows_path(self.record)},
+                              capture_output=True, stdin=subprocess.DEVNULL, timeout=PATIENCE)
+        return done.returncode, done.stdout, done.stderr
+
     def main_window(self):
         return self.desktop.window(TITLE)
 

@@ -1,6 +1,8 @@
 #include "ui/qt/login_dialog.h"
 
+#include "app/design.h"
 #include "app/login_dialog.h"
+#include "ui/qt/key_codes.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
 
@@ -20,10 +22,10 @@ Tfrm_InputUser* frm_InputUser = nullptr;
 
 namespace {
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
+// Names `widget` and places it where the design has it.
+template <typename Widget> Widget* Place(Widget* widget, const app::DesignedControl& design) {
+    widget->setObjectName(QString::fromLatin1(design.name));
+    widget->setGeometry(design.rect.left, design.rect.top, design.rect.width, design.rect.height);
     return widget;
 }
 
@@ -57,10 +59,6 @@ void FitCaptions(const Tfrm_InputUser::Controls& c) {
     Widen(c.btn_Open, true);
 }
 
-bool IsEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
@@ -68,41 +66,61 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_behaviour(behaviour) {
     setObjectName(QStringLiteral("frm_InputUser"));
-    setWindowTitle(QStringLiteral("Quorvel - Auto Login"));
+    setWindowTitle(QString::fromLatin1(app::kLoginCaption));
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    setFixedSize(339, 159);
+    setFixedSize(app::kLoginWidth, app::kLoginHeight);
 
-    auto* pnl_InputUser = Place(new QFrame(this), "pnl_InputUser", 0, 0, 339, 159);
+    auto* pnl_InputUser = new QFrame(this);
+    pnl_InputUser->setObjectName(QStringLiteral("pnl_InputUser"));
+    pnl_InputUser->setGeometry(0, 0, app::kLoginWidth, app::kLoginHeight);
     pnl_InputUser->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* gb_UserName = Place(new QGroupBox(QStringLiteral(" Auto-login Input"), pnl_InputUser),
-                              "gb_UserName", 8, 8, 321, 113);
+    QGroupBox* gb_UserName = nullptr;
     Controls& c = m_controls;
-    c.Label1 =
-        Place(new QLabel(QStringLiteral("UserName :"), gb_UserName), "Label1", 8, 24, 56, 13);
-    c.edt_UserName = Place(new QLineEdit(gb_UserName), "edt_UserName", 72, 20, 241, 21);
-    c.cb_SaveName =
-        Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SaveName", 72, 45, 49, 17);
-    c.Label2 = Place(new QLabel(QStringLiteral("UserPW :"), gb_UserName), "Label2", 8, 72, 46, 13);
-    c.edt_UserPW = Place(new QLineEdit(gb_UserName), "edt_UserPW", 72, 68, 241, 21);
-    c.edt_UserPW->setEchoMode(QLineEdit::Password);
-    c.cb_SavePW =
-        Place(new QCheckBox(QStringLiteral("Save"), gb_UserName), "cb_SavePW", 72, 93, 49, 17);
-    c.btn_Open = Place(new QPushButton(QStringLiteral("&OPEN"), pnl_InputUser), "btn_Open", 174,
-                       128, 75, 25);
-    c.btn_Cancel = Place(new QPushButton(QStringLiteral("&Cancel"), pnl_InputUser), "btn_Cancel",
-                         256, 128, 75, 25);
+    for (const app::DesignedControl& design : app::LoginControls()) {
+        const QString caption = QString::fromLatin1(design.caption);
+        switch (design.control) {
+        case app::LoginControl::GroupBox:
+            gb_UserName = Place(new QGroupBox(caption, pnl_InputUser), design);
+            break;
+        case app::LoginControl::Label1:
+            c.Label1 = Place(new QLabel(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::UserName:
+            c.edt_UserName = Place(new QLineEdit(gb_UserName), design);
+            break;
+        case app::LoginControl::SaveName:
+            c.cb_SaveName = Place(new QCheckBox(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::Label2:
+            c.Label2 = Place(new QLabel(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::UserPW:
+            c.edt_UserPW = Place(new QLineEdit(gb_UserName), design);
+            c.edt_UserPW->setEchoMode(QLineEdit::Password);
+            break;
+        case app::LoginControl::SavePW:
+            c.cb_SavePW = Place(new QCheckBox(caption, gb_UserName), design);
+            break;
+        case app::LoginControl::Open:
+            c.btn_Open = Place(new QPushButton(caption, pnl_InputUser), design);
+            break;
+        case app::LoginControl::Cancel:
+            c.btn_Cancel = Place(new QPushButton(caption, pnl_InputUser), design);
+            break;
+        }
+    }
     FitCaptions(c);
     // Neither button is the dialog's default: Enter and Esc act only through the
     // handlers below, and Enter on a focused button clicks that button.
     for (QPushButton* button : {c.btn_Open, c.btn_Cancel}) {
         button->setAutoDefault(false);
         button->setDefault(false);
-        button->installEventFilter(this);
     }
-    c.edt_UserName->installEventFilter(this);
-    c.edt_UserPW->installEventFilter(this);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             c.edt_UserName, c.cb_SaveName, c.edt_UserPW, c.cb_SavePW, c.btn_Open, c.btn_Cancel})
+        field->installEventFilter(this);
 
     setTabOrder(c.edt_UserName, c.cb_SaveName);
     setTabOrder(c.cb_SaveName, c.edt_UserPW);
@@ -110,97 +128,73 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
     setTabOrder(c.cb_SavePW, c.btn_Open);
     setTabOrder(c.btn_Open, c.btn_Cancel);
 
-    connect(c.btn_Open, &QPushButton::clicked, this, &Tfrm_InputUser::btn_OpenClick);
-    connect(c.btn_Cancel, &QPushButton::clicked, this, [this] {
-        m_behaviour.btn_CancelClick();
-        close();
-    });
+    connect(c.btn_Open, &QPushButton::clicked, this, [this] { m_behaviour.btn_OpenClick(); });
+    connect(c.btn_Cancel, &QPushButton::clicked, this, [this] { m_behaviour.btn_CancelClick(); });
 }
 
 void Tfrm_InputUser::Present(const app::LoginView& view) {
-    m_shown = view;
+    Fill(view);
+    ui::DropMinimiseAndMaximise(this);
+    show();
+    raise();
+    activateWindow();
+    Focus(view.focus);
+}
+
+void Tfrm_InputUser::Fill(const app::LoginView& view) {
     const Controls& c = m_controls;
     c.edt_UserName->setText(ui::Text(view.userName));
     c.cb_SaveName->setChecked(view.saveName);
     c.edt_UserPW->setText(ui::Text(view.userPW));
     c.cb_SavePW->setChecked(view.savePW);
-    ui::DropMinimiseAndMaximise(this);
-    show();
-    raise();
-    activateWindow();
-    switch (view.focus) {
-    case app::LoginView::Focus::UserName:
-        c.edt_UserName->setFocus();
-        break;
-    case app::LoginView::Focus::UserPW:
-        c.edt_UserPW->setFocus();
-        break;
-    case app::LoginView::Focus::Open:
-        c.btn_Open->setFocus();
-        break;
-    }
+}
+
+void Tfrm_InputUser::Focus(app::LoginField field) {
+    const Controls& c = m_controls;
+    const std::pair<app::LoginField, QWidget*> fields[] = {
+        {app::LoginField::UserName, c.edt_UserName}, {app::LoginField::SaveName, c.cb_SaveName},
+        {app::LoginField::UserPW, c.edt_UserPW},     {app::LoginField::SavePW, c.cb_SavePW},
+        {app::LoginField::Open, c.btn_Open},         {app::LoginField::Cancel, c.btn_Cancel}};
+    for (const auto& [each, widget] : fields)
+        if (each == field)
+            widget->setFocus();
+}
+
+std::optional<app::LoginField> Tfrm_InputUser::FieldOf(const QObject* widget) const {
+    const Controls& c = m_controls;
+    const std::pair<const QObject*, app::LoginField> fields[] = {
+        {c.edt_UserName, app::LoginField::UserName}, {c.cb_SaveName, app::LoginField::SaveName},
+        {c.edt_UserPW, app::LoginField::UserPW},     {c.cb_SavePW, app::LoginField::SavePW},
+        {c.btn_Open, app::LoginField::Open},         {c.btn_Cancel, app::LoginField::Cancel}};
+    for (const auto& [each, field] : fields)
+        if (each == widget)
+            return field;
+    return std::nullopt;
 }
 
 app::LoginInput Tfrm_InputUser::Input() const {
     const Controls& c = m_controls;
-    return {ui::EditedBytes(c.edt_UserName->text(), m_shown.userName),
-            ui::EditedBytes(c.edt_UserPW->text(), m_shown.userPW), c.cb_SaveName->isChecked(),
+    const app::LoginView& shown = m_behaviour.Shown();
+    return {ui::EditedBytes(c.edt_UserName->text(), shown.userName),
+            ui::EditedSecret(c.edt_UserPW->text(), shown.userPW), c.cb_SaveName->isChecked(),
             c.cb_SavePW->isChecked()};
-}
-
-void Tfrm_InputUser::btn_OpenClick() {
-    // A refused write raises before close(): the dialog stays open.
-    m_behaviour.btn_OpenClick(Input());
-    close();
-}
-
-void Tfrm_InputUser::FormKeyDown(int key) {
-    if (key == Qt::Key_Escape && m_behaviour.FormKeyDown(app::kKeyEscape))
-        close();
 }
 
 bool Tfrm_InputUser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    // The dialog sees every key before the focused control does.
-    FormKeyDown(key);
-    if (key == Qt::Key_Escape)
-        return true;
-    if (!IsEnter(key))
-        return false;
-    if (watched == m_controls.edt_UserName)
-        m_controls.edt_UserPW->setFocus();
-    else if (watched == m_controls.edt_UserPW)
-        m_controls.btn_Open->click();
-    else
-        static_cast<QPushButton*>(watched)->click();
-    return true;
+    // The dialog sees every key before the focused field does.
+    return m_behaviour.FormKeyDown(FieldOf(watched),
+                                   ui::KeyCode(static_cast<QKeyEvent*>(event)->key()));
 }
 
 void Tfrm_InputUser::keyPressEvent(QKeyEvent* event) {
     // Esc and Enter never reach QDialog, which would treat them as reject and default button.
-    FormKeyDown(event->key());
+    m_behaviour.FormKeyDown(FieldOf(focusWidget()), ui::KeyCode(event->key()));
     event->accept();
 }
 
 void Tfrm_InputUser::closeEvent(QCloseEvent* event) {
-    FormCloseQuery();
+    m_behaviour.FormCloseQuery();
     QDialog::closeEvent(event);
-}
-
-void Tfrm_InputUser::FormCloseQuery() {
-    app::LoginInput input = Input();
-    // The edits are emptied even when starting PuTTY fails.
-    struct Empty {
-        const Controls& c;
-        ~Empty() {
-            c.edt_UserName->clear();
-            c.edt_UserPW->clear();
-            c.cb_SaveName->setChecked(false);
-            c.cb_SavePW->setChecked(false);
-        }
-    } empty{m_controls};
-    m_shown = {};
-    m_behaviour.FormCloseQuery(input);
 }

@@ -3,6 +3,7 @@
 #include "app/face.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -21,11 +22,13 @@ class Tfrm_InputUser : public QDialog {
 public:
     explicit Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent = nullptr);
 
-    // Shows the dialog with what the behaviour asked for.
+    // Fills the fields with `view`, and shows the dialog with the focus where it says.
     void Present(const app::LoginView& view);
-    // Runs on every close, and when the desktop session ends: starts PuTTY if the dialog
-    // was confirmed, then empties the edits and unticks the boxes.
-    void FormCloseQuery();
+    // Fills the fields with `view`.
+    void Fill(const app::LoginView& view);
+    // What the fields hold, a text left as it was shown in its very bytes.
+    app::LoginInput Input() const;
+    void Focus(app::LoginField field);
 
     // The widgets, for the tests.
     struct Controls {
@@ -46,15 +49,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    app::LoginInput Input() const;
-    void btn_OpenClick();
-    void FormKeyDown(int key);
+    // The field that is, or holds, `widget`; nothing for any other widget.
+    std::optional<app::LoginField> FieldOf(const QObject* widget) const;
 
     app::LoginDialog& m_behaviour;
     Controls m_controls{};
-    // The values the dialog opened with, so that a text the user left alone hands back
-    // its own bytes.
-    app::LoginView m_shown;
 };
 
 extern Tfrm_InputUser* frm_InputUser;

@@ -1,18 +1,22 @@
 #include "ui/qt/main_window.h"
 
+#include "app/design.h"
+#include "app/running_copy.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/hot_key.h"
-#include "ui/qt/instance_host.h"
+#include "ui/qt/key_codes.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/portal_shortcut.h"
+#include "ui/qt/prior_instance.h"
 #include "ui/qt/session_list_model.h"
 #include "ui/qt/sessions_menu.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
 #include "ui/qt/tray_activation.h"
+#include "ui/qt/tray_presence.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,55 +40,6 @@
 Tfrm_Main* frm_Main = nullptr;
 
 namespace {
-
-QAction* AddSeparator(QMenu* menu, const char* name) {
-    QAction* separator = menu->addSeparator();
-    separator->setObjectName(QString::fromLatin1(name));
-    return separator;
-}
-
-QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption) {
-    QAction* item = AddItem(menu, name, caption);
-    item->setCheckable(true);
-    return item;
-}
-
-QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption) {
-    QMenu* submenu = menu->addMenu(QString::fromUtf8(caption));
-    submenu->setObjectName(QString::fromLatin1(name));
-    return submenu;
-}
-
-// The behaviour's key codes for the few keys it looks at; 0 for the rest.
-int KeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return app::kKeyBackspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return app::kKeyEnter;
-    case Qt::Key_Escape:
-        return app::kKeyEscape;
-    case Qt::Key_Delete:
-        return app::kKeyDelete;
-    case Qt::Key_Menu:
-        return app::kKeyApps;
-    case Qt::Key_F2:
-        return app::kKeyF2;
-    case Qt::Key_F5:
-        return app::kKeyF5;
-    case Qt::Key_F10:
-        return app::kKeyF10;
-    default:
-        return 0;
-    }
-}
 
 // The text a key types into the filter: printable characters without a command modifier.
 QString TypedText(const QKeyEvent* key) {
@@ -119,18 +75,11 @@ Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_core(*this, std::move(launcher)) {
     setObjectName(QStringLiteral("frm_Main"));
-    setWindowTitle(QStringLiteral("Quorvel"));
-    setGeometry(192, 107, 162, 270);
+    setWindowTitle(QString::fromLatin1(app::kApplicationTitle));
+    const app::WindowGeometry& design = app::kMainWindowDesign;
+    setGeometry(design.left, design.top, design.width, design.height);
     BuildControls();
     BuildMenus();
-    OneInstance = ui::NewOneInstance(this);
-    OneInstance->setRaisePriorInstance(true);
-    OneInstance->Loaded();
-    QStringList arguments = QCoreApplication::arguments();
-    std::vector<std::string> bytes;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        bytes.push_back(ui::Bytes(arguments[i]));
-    m_core.FormCreate(bytes);
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -145,16 +94,17 @@ void Tfrm_Main::BuildControls() {
 
     pnl_FastOpen = new QWidget(pnl_main);
     pnl_FastOpen->setObjectName(QStringLiteral("pnl_FastOpen"));
-    pnl_FastOpen->setFixedHeight(26);
+    pnl_FastOpen->setFixedHeight(app::kFastOpenHeight);
     pnl_FastOpen->installEventFilter(this);
 
     sbtn_mini = new QToolButton(pnl_FastOpen);
     sbtn_mini->setObjectName(QStringLiteral("sbtn_mini"));
-    sbtn_mini->setText(QStringLiteral("_"));
+    sbtn_mini->setText(QString::fromLatin1(app::kMiniCaption));
     sbtn_mini->setFocusPolicy(Qt::NoFocus);
     // Esc does the same from the keyboard.
     sbtn_mini->setAccessibleName(QStringLiteral("Hide to the tray"));
-    sbtn_mini->setGeometry(2, 3, 15, 20);
+    sbtn_mini->setGeometry(app::kMiniButton.left, app::kMiniButton.top, app::kMiniButton.width,
+                           app::kMiniButton.height);
     connect(sbtn_mini, &QToolButton::clicked, this, [this] { m_core.sbtn_miniClick(); });
 
     cb_FastOpen = new QComboBox(pnl_FastOpen);
@@ -162,8 +112,9 @@ void Tfrm_Main::BuildControls() {
     cb_FastOpen->setEditable(true);
     cb_FastOpen->setInsertPolicy(QComboBox::NoInsert);
     cb_FastOpen->setAccessibleName(QStringLiteral("Quick connect"));
-    cb_FastOpen->setGeometry(18, 3, 127, 20);
-    cb_FastOpen->setEditText(QStringLiteral("Input HostName or IP"));
+    cb_FastOpen->setGeometry(app::kFastOpenBox.left, app::kFastOpenBox.top, app::kFastOpenBox.width,
+                             app::kFastOpenBox.height);
+    cb_FastOpen->setEditText(QString::fromLatin1(app::kFastOpenText));
     cb_FastOpen->lineEdit()->setCursorPosition(0); // show the text from its start
     cb_FastOpen->installEventFilter(this);
     // QComboBox also reports the arrow keys, the wheel and a completion as activations;
@@ -211,84 +162,75 @@ void Tfrm_Main::BuildControls() {
 void Tfrm_Main::BuildMenus() {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    QAction* pm_OpenQuorvel = AddItem(PopupMenu, "pm_OpenQuorvel", "&Open Quorvel");
-    QAction* pm_New = AddItem(PopupMenu, "pm_New", "&New Session");
-    AddSeparator(PopupMenu, "N1");
-    QAction* pm_export = AddItem(PopupMenu, "pm_export", "Sessions &export");
-    m_sessionsMenu =
-        std::make_unique<ui::SessionsMenu>(PopupMenu, pm_export, [this](const std::string& name) {
-            m_core.SessionMenuItemClick(name);
-        });
-    QAction* pm_Refresh = AddItem(PopupMenu, "pm_Refresh", "&Refresh");
-    // Shows "F5" beside the caption; the key itself is handled by FormKeyDown().
-    pm_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    pm_Refresh->setShortcutContext(Qt::WidgetShortcut);
-    AddSeparator(PopupMenu, "N2");
-    AddItem(PopupMenu, "pm_Configuration", "Configuration - not yet");
-    QMenu* pm_Options = AddSubmenu(PopupMenu, "pm_Options", "Options");
-    pm_AutoLogin = AddCheckItem(pm_Options, "pm_AutoLogin", "Auto-Login");
-    pm_HideOnStartup = AddCheckItem(pm_Options, "pm_HideOnStartup", "Hide on Startup");
-    AddSeparator(pm_Options, "N7");
-    pm_Protocol = AddSubmenu(pm_Options, "pm_Protocol", "Default Protocol");
-    pm_p_Raw = AddCheckItem(pm_Protocol, "pm_p_Raw", "Raw");
-    pm_p_Telnet = AddCheckItem(pm_Protocol, "pm_p_Telnet", "Telnet");
-    pm_p_Rlogin = AddCheckItem(pm_Protocol, "pm_p_Rlogin", "Rlogin");
-    pm_p_SSH = AddCheckItem(pm_Protocol, "pm_p_SSH", "SSH");
-    // Drawn as radio items; the group is not exclusive in Qt's sense, since clicking the
-    // checked item empties it, which the behaviour decides.
-    auto* protocols = new QActionGroup(pm_Protocol);
-    protocols->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* item : {pm_p_Raw, pm_p_Telnet, pm_p_Rlogin, pm_p_SSH})
-        protocols->addAction(item);
-    AddSeparator(PopupMenu, "N3");
-    QAction* pm_About = AddItem(PopupMenu, "pm_About", "About");
-    AddSeparator(PopupMenu, "N6");
-    QAction* pm_Exit = AddItem(PopupMenu, "pm_Exit", "&Close");
-
-    connect(pm_OpenQuorvel, &QAction::triggered, this, [this] { m_core.pm_OpenQuorvelClick(); });
-    connect(pm_New, &QAction::triggered, this, [this] { m_core.pm_NewClick(); });
-    connect(pm_export, &QAction::triggered, this, [this] { m_core.pm_exportClick(); });
-    connect(pm_Refresh, &QAction::triggered, this, [this] { m_core.pm_RefreshClick(); });
-    connect(pm_About, &QAction::triggered, this, [this] { m_core.pm_AboutClick(); });
-    connect(pm_Exit, &QAction::triggered, this, [this] { m_core.pm_ExitClick(); });
-    connect(pm_AutoLogin, &QAction::triggered, this, [this] { m_core.pm_AutoLoginClick(); });
-    connect(pm_HideOnStartup, &QAction::triggered, this,
-            [this] { m_core.pm_HideOnStartupClick(); });
-    const std::pair<QAction*, app::Protocol> protocolItems[] = {
-        {pm_p_Raw, app::Protocol::Raw},
-        {pm_p_Telnet, app::Protocol::Telnet},
-        {pm_p_Rlogin, app::Protocol::Rlogin},
-        {pm_p_SSH, app::Protocol::SSH}};
-    for (const auto& [item, protocol] : protocolItems)
-        connect(item, &QAction::triggered, this,
-                [this, protocol = protocol] { m_core.pm_ProtocolClick(protocol); });
-
+    AddItems(PopupMenu, app::MenuId::Tray);
     pm_SelectSession = new QMenu(this);
     pm_SelectSession->setObjectName(QStringLiteral("pm_SelectSession"));
-    QAction* pm_s_open = AddItem(pm_SelectSession, "pm_s_open", "Open");
-    AddSeparator(pm_SelectSession, "N4");
-    QAction* pm_s_copy = AddItem(pm_SelectSession, "pm_s_copy", "&Copy");
-    QAction* pm_s_rename = AddItem(pm_SelectSession, "pm_s_rename", "&Rename");
-    QAction* pm_s_delete = AddItem(pm_SelectSession, "pm_s_delete", "&Delete");
-    AddSeparator(pm_SelectSession, "N5");
-    AddItem(pm_SelectSession, "pm_s_configuration", "Configuration - not yet");
-    connect(pm_s_open, &QAction::triggered, this, [this] { m_core.pm_s_openClick(); });
-    connect(pm_s_copy, &QAction::triggered, this, [this] { m_core.pm_s_copyClick(); });
-    connect(pm_s_rename, &QAction::triggered, this, [this] { m_core.pm_s_renameClick(); });
-    connect(pm_s_delete, &QAction::triggered, this, [this] { m_core.pm_s_deleteClick(); });
+    AddItems(pm_SelectSession, app::MenuId::SelectSession);
 
     // The program's icon, decoded once as it starts; a window made alone (by a test)
     // decodes its own.
     TrayIcon = new QSystemTrayIcon(windowIcon().isNull() ? AppIcon() : windowIcon(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon->setToolTip(QStringLiteral("Quorvel"));
+    TrayIcon->setToolTip(QString::fromLatin1(app::kApplicationTitle));
     TrayIcon->setContextMenu(PopupMenu);
     ui::ConnectTrayActivation(TrayIcon, [this] { m_core.TrayIconDblClick(); });
     TrayIcon->show();
 
-    m_controls = {cb_FastOpen,          lbx_Sessions, pnl_FastOpen, PopupMenu,        pm_AutoLogin,
-                  pm_HideOnStartup,     pm_p_SSH,     pm_About,     pm_SelectSession, TrayIcon,
-                  m_sessionsMenu.get(), lbl_Filter};
+    const auto item = [this](const char* name) {
+        return findChild<QAction*>(QString::fromLatin1(name));
+    };
+    m_controls = {cb_FastOpen,      lbx_Sessions,         pnl_FastOpen,
+                  PopupMenu,        item("pm_AutoLogin"), item("pm_HideOnStartup"),
+                  item("pm_p_SSH"), item("pm_About"),     pm_SelectSession,
+                  TrayIcon,         m_sessionsMenu.get(), lbl_Filter};
+}
+
+void Tfrm_Main::AddItems(QMenu* menu, app::MenuId id) {
+    QActionGroup* radios = nullptr;
+    for (const app::MenuItem& item : app::MenuItems(id)) {
+        if (item.kind != app::ItemKind::Radio)
+            radios = nullptr;
+        const QString name = QString::fromLatin1(item.name);
+        const QString caption = QString::fromUtf8(item.caption);
+        if (item.kind == app::ItemKind::Separator) {
+            menu->addSeparator()->setObjectName(name);
+            continue;
+        }
+        if (item.kind == app::ItemKind::Submenu && app::FilledFromSessions(item.submenu)) {
+            m_sessionsMenu = std::make_unique<ui::SessionsMenu>(
+                menu, caption, name,
+                [this](const std::string& session) { m_core.SessionMenuItemClick(session); });
+            continue;
+        }
+        if (item.kind == app::ItemKind::Submenu) {
+            QMenu* submenu = menu->addMenu(caption);
+            submenu->setObjectName(name);
+            AddItems(submenu, item.submenu);
+            continue;
+        }
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        if (item.shortcut) {
+            // Shown beside the caption only; the key itself is the window's.
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+        if (item.kind != app::ItemKind::Command) {
+            action->setCheckable(true);
+            m_checkItems.emplace_back(action, item.command);
+        }
+        if (item.kind == app::ItemKind::Radio) {
+            // Drawn as radio items; the group is not exclusive in Qt's sense, since clicking
+            // the checked item empties it, which the behaviour decides.
+            if (!radios) {
+                radios = new QActionGroup(menu);
+                radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            radios->addAction(action);
+        }
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command] { m_core.MenuClick(command); });
+    }
 }
 
 void Tfrm_Main::FormShow() {
@@ -299,7 +241,7 @@ void Tfrm_Main::FormShow() {
 }
 
 void Tfrm_Main::pnl_FastOpenResize() {
-    cb_FastOpen->resize(pnl_FastOpen->width() - 19, cb_FastOpen->height());
+    cb_FastOpen->resize(pnl_FastOpen->width() - app::kFastOpenNarrower, cb_FastOpen->height());
 }
 
 void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point) {
@@ -313,8 +255,7 @@ void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& poin
     } else {
         lbx_Sessions->clearSelection();
     }
-    if (m_core.lbx_SessionsMouseDown(index))
-        pm_SelectSession->popup(QCursor::pos() + QPoint(5, 5));
+    m_core.lbx_SessionsMouseDown(index);
 }
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
@@ -360,9 +301,8 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Stepping through the history only changes the text; Enter (not its auto-repeat)
-// starts PuTTY for the text. The box, not its line edit, holds the keyboard focus and
-// hands each key on to the line edit itself.
+// Stepping through the history only changes the text. The box, not its line edit, holds
+// the keyboard focus and hands each key on to the line edit itself.
 bool Tfrm_Main::FastOpenKeyPress(QKeyEvent* key) {
     m_pickingFromList = false;
     const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
@@ -372,42 +312,16 @@ bool Tfrm_Main::FastOpenKeyPress(QKeyEvent* key) {
             cb_FastOpen->setCurrentIndex(next);
         return true;
     }
-    m_core.FormKeyDown(KeyCode(key->key()));
-    if (KeyCode(key->key()) == app::kKeyEnter && !key->isAutoRepeat()) {
-        const int index = cb_FastOpen->currentIndex();
-        const QString text = cb_FastOpen->currentText();
-        // A history entry left as it was keeps its own bytes.
-        m_core.cb_FastOpenClick(index >= 0 && cb_FastOpen->itemText(index) == text
-                                    ? ui::Bytes(cb_FastOpen->itemData(index).toByteArray())
-                                    : ui::Bytes(text));
-    }
-    return false;
+    return m_core.KeyDown(app::KeyPlace::QuickConnect, ui::KeyCode(key->key()),
+                          ui::Modifiers(key->modifiers()), key->isAutoRepeat());
 }
 
 // Returns whether the key was used up, so that the list does not act on it as well (a
 // letter would also move its selection to a name starting with it).
 bool Tfrm_Main::SessionsKeyPress(QKeyEvent* key) {
-    const int code = KeyCode(key->key());
-    // The window sees every key before the list does; its F5 is the list's too.
-    m_core.FormKeyDown(code);
-    switch (code) {
-    case app::kKeyEnter:
-        m_core.lbx_SessionsKeyPress(code);
-        return false;
-    case app::kKeyBackspace:
-        m_core.lbx_SessionsKeyPress(code);
+    if (m_core.KeyDown(app::KeyPlace::List, ui::KeyCode(key->key()),
+                       ui::Modifiers(key->modifiers()), key->isAutoRepeat()))
         return true;
-    case app::kKeyDelete:
-    case app::kKeyF2:
-    case app::kKeyApps:
-    case app::kKeyF10:
-        if (m_core.lbx_SessionsKeyDown(code,
-                                       key->modifiers() & Qt::ShiftModifier ? app::kModShift : 0))
-            PopUpSessionMenuAtSelection();
-        return true;
-    default:
-        break;
-    }
     const QString typed = TypedText(key);
     if (typed.isEmpty())
         return false;
@@ -415,20 +329,11 @@ bool Tfrm_Main::SessionsKeyPress(QKeyEvent* key) {
     return true;
 }
 
-void Tfrm_Main::PopUpSessionMenuAtSelection() {
-    const QModelIndex current = lbx_Sessions->currentIndex();
-    QPoint at;
-    if (current.isValid()) {
-        lbx_Sessions->scrollTo(current);
-        at = lbx_Sessions->visualRect(current).bottomLeft();
-    }
-    pm_SelectSession->popup(lbx_Sessions->viewport()->mapToGlobal(at) + QPoint(5, 5));
-}
-
 void Tfrm_Main::keyPressEvent(QKeyEvent* event) {
     // A key a control left unhandled comes up here too; eventFilter() has seen it then.
     if (!focusWidget() || focusWidget() == this)
-        m_core.FormKeyDown(KeyCode(event->key()));
+        m_core.KeyDown(app::KeyPlace::Window, ui::KeyCode(event->key()),
+                       ui::Modifiers(event->modifiers()), event->isAutoRepeat());
     QWidget::keyPressEvent(event);
 }
 
@@ -455,16 +360,7 @@ void Tfrm_Main::hideEvent(QHideEvent* event) {
 
 void Tfrm_Main::closeEvent(QCloseEvent* event) {
     event->accept();
-    // The program ends even when the settings cannot be saved, once the error is shown:
-    // the loop's end is queued after the error box has closed. exit() rather than quit(),
-    // which would ask every window to close a second time.
-    try {
-        m_core.FormCloseQuery();
-    } catch (const std::exception& error) {
-        ReportError(error);
-    }
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    m_core.Close();
 }
 
 // app::Face
@@ -497,6 +393,11 @@ void Tfrm_Main::ReportError(const std::exception& error) {
     ui::ShowDefaultError(error);
 }
 
+void Tfrm_Main::ShowWarning(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ui::Text(title), ui::Text(text), QMessageBox::Ok);
+    box.exec();
+}
+
 app::WindowGeometry Tfrm_Main::Geometry() const {
     return {width(), height(), x(), y()};
 }
@@ -523,8 +424,23 @@ bool Tfrm_Main::WindowVisible() const {
     return isVisible();
 }
 
+void Tfrm_Main::BringForward() {
+    ui::BringForward(this);
+}
+
+bool Tfrm_Main::TrayAvailable() const {
+    return ui::TrayAvailable();
+}
+
 void Tfrm_Main::CloseWindow() {
     close();
+}
+
+void Tfrm_Main::Quit() {
+    // Queued, so that an error box the close handler opened has closed first. exit()
+    // rather than quit(), which would ask every window to close a second time.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Tfrm_Main::SetCaption(const std::string& caption) {
@@ -532,13 +448,23 @@ void Tfrm_Main::SetCaption(const std::string& caption) {
     TrayIcon->setToolTip(ui::Text(caption));
 }
 
-void Tfrm_Main::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) {
-    pm_AutoLogin->setChecked(autoLogin);
-    pm_HideOnStartup->setChecked(hideOnStartup);
-    pm_p_Raw->setChecked(protocol == app::Protocol::Raw);
-    pm_p_Telnet->setChecked(protocol == app::Protocol::Telnet);
-    pm_p_Rlogin->setChecked(protocol == app::Protocol::Rlogin);
-    pm_p_SSH->setChecked(protocol == app::Protocol::SSH);
+void Tfrm_Main::ShowOptions(const app::Options& options) {
+    for (const auto& [item, command] : m_checkItems)
+        item->setChecked(app::Checked(command, options));
+}
+
+void Tfrm_Main::PopUpSessionMenu(app::PopUpAt at) {
+    QPoint point = QCursor::pos();
+    if (at == app::PopUpAt::Selection) {
+        const QModelIndex current = lbx_Sessions->currentIndex();
+        QPoint corner;
+        if (current.isValid()) {
+            lbx_Sessions->scrollTo(current);
+            corner = lbx_Sessions->visualRect(current).bottomLeft();
+        }
+        point = lbx_Sessions->viewport()->mapToGlobal(corner);
+    }
+    pm_SelectSession->popup(point + QPoint(app::kMenuOffset, app::kMenuOffset));
 }
 
 void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
@@ -548,7 +474,7 @@ void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
 
 void Tfrm_Main::ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                            std::optional<std::size_t> selected) {
-    lbl_Filter->setText(QStringLiteral("Filter: ") + ui::Text(filter));
+    lbl_Filter->setText(ui::Text(app::FilterLine(filter)));
     lbl_Filter->setVisible(!filter.empty());
     m_sessionRows->ShowOnly(filter.empty() ? nullptr : &rows);
     if (selected) {
@@ -562,6 +488,14 @@ void Tfrm_Main::AddToHistory(const std::string& address) {
     cb_FastOpen->addItem(ui::Text(address), ui::ByteArray(address));
 }
 
+std::string Tfrm_Main::FastOpenText() const {
+    const int index = cb_FastOpen->currentIndex();
+    const QString text = cb_FastOpen->currentText();
+    return index >= 0 && cb_FastOpen->itemText(index) == text
+               ? ui::Bytes(cb_FastOpen->itemData(index).toByteArray())
+               : ui::Bytes(text);
+}
+
 void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
     // Modal towards the main window only, so the tray menu and the hot key stay live.
     if (isVisible()) {
@@ -571,6 +505,22 @@ void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
             Qt::SingleShotConnection);
     }
     frm_InputUser->Present(view);
+}
+
+void Tfrm_Main::SetLoginFields(const app::LoginView& view) {
+    frm_InputUser->Fill(view);
+}
+
+app::LoginInput Tfrm_Main::LoginFields() const {
+    return frm_InputUser->Input();
+}
+
+void Tfrm_Main::FocusLoginField(app::LoginField field) {
+    frm_InputUser->Focus(field);
+}
+
+void Tfrm_Main::CloseLoginDialog() {
+    frm_InputUser->close();
 }
 
 void Tfrm_Main::RaiseLoginDialog() {

@@ -16,7 +16,6 @@ class QListView;
 class QMenu;
 class QSystemTrayIcon;
 class QToolButton;
-class TOneInstance;
 
 namespace ui {
 class PortalShortcut;
@@ -37,11 +36,6 @@ public:
     ~Tfrm_Main() override;
 
     app::MainWindow& core() { return m_core; }
-
-    bool EndRequested() const { return m_core.EndRequested(); }
-    bool ShowOnStart() const { return m_core.ShowOnStart(); }
-    void ShowMainWindow() { m_core.ShowMainWindow(); }
-    void OpenSession(const std::string& displayName) { m_core.OpenSession(displayName); }
 
     // The widgets, for the tests.
     struct Controls {
@@ -71,19 +65,29 @@ public:
     std::optional<std::string> ChooseFile(const std::string& title,
                                           const std::string& defaultName) override;
     void ReportError(const std::exception& error) override;
+    void ShowWarning(const std::string& title, const std::string& text) override;
     app::WindowGeometry Geometry() const override;
     void SetGeometry(const app::WindowGeometry& geometry) override;
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowVisible() const override;
+    void BringForward() override;
+    bool TrayAvailable() const override;
     void CloseWindow() override;
+    void Quit() override;
     void SetCaption(const std::string& caption) override;
-    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
+    void ShowOptions(const app::Options& options) override;
+    void PopUpSessionMenu(app::PopUpAt at) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
     void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                     std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
+    std::string FastOpenText() const override;
     void ShowLoginDialog(const app::LoginView& view) override;
+    void SetLoginFields(const app::LoginView& view) override;
+    app::LoginInput LoginFields() const override;
+    void FocusLoginField(app::LoginField field) override;
+    void CloseLoginDialog() override;
     void RaiseLoginDialog() override;
     bool LoginDialogVisible() const override;
     bool RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned virtualKey) override;
@@ -101,11 +105,12 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    // Adds the items of the menu `id` to `menu`, its submenus' with them.
+    void AddItems(QMenu* menu, app::MenuId id);
     void FormShow();
     void pnl_FastOpenResize();
     bool FastOpenKeyPress(QKeyEvent* key);
     bool SessionsKeyPress(QKeyEvent* key);
-    void PopUpSessionMenuAtSelection();
 
     app::MainWindow m_core;
     Controls m_controls{};
@@ -118,17 +123,11 @@ private:
     ui::SessionListModel* m_sessionRows;
     QLabel* lbl_Filter;
     QMenu* PopupMenu;
-    QAction* pm_AutoLogin;
-    QAction* pm_HideOnStartup;
-    QMenu* pm_Protocol;
-    QAction* pm_p_Raw;
-    QAction* pm_p_Telnet;
-    QAction* pm_p_Rlogin;
-    QAction* pm_p_SSH;
     QMenu* pm_SelectSession;
+    // The check and radio items, with what each stands for.
+    std::vector<std::pair<QAction*, app::Command>> m_checkItems;
     QSystemTrayIcon* TrayIcon;
     std::unique_ptr<ui::SessionsMenu> m_sessionsMenu;
-    TOneInstance* OneInstance;
     QPointer<ui::PortalShortcut> m_portalShortcut;
 
     bool m_pickingFromList = false;

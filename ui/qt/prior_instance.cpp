@@ -58,16 +58,6 @@ bool SendAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string AnswerTo(const std::string& line, const PriorInstanceServer::Handler& handler) {
-    const auto request = instance::DecodeRequest(line);
-    std::string refusal;
-    if (const auto* error = std::get_if<std::string>(&request))
-        refusal = *error;
-    else
-        refusal = handler(std::get<instance::PriorRequest>(request));
-    return refusal.empty() ? instance::OkAnswer() : instance::ErrorAnswer(refusal);
-}
-
 // One client's connection, read as it comes; each whole line is answered at once.
 class Connection : public QObject {
 public:
@@ -105,7 +95,7 @@ private:
                 break;
             const std::string line = m_pending.substr(0, end);
             m_pending.erase(0, end + 1);
-            if (!SendAll(m_fd, AnswerTo(line, m_handler)))
+            if (!SendAll(m_fd, m_handler(line)))
                 return false;
         }
         if (m_pending.size() > instance::kMaxRequestLine) {
@@ -222,6 +212,20 @@ std::optional<std::string> AskPriorInstance(const QString& socketPath,
     }
     close(fd);
     return answer;
+}
+
+bool SocketTransport::Listen(const std::string& meetingPlace, Answerer answer) {
+    m_server = std::make_unique<PriorInstanceServer>(std::move(answer), nullptr);
+    return m_server->Listen(QFile::decodeName(QByteArray::fromStdString(meetingPlace)));
+}
+
+void SocketTransport::StopListening() {
+    m_server.reset();
+}
+
+std::optional<std::string> SocketTransport::Ask(const std::string& meetingPlace,
+                                                const instance::PriorRequest& request) {
+    return AskPriorInstance(QFile::decodeName(QByteArray::fromStdString(meetingPlace)), request);
 }
 
 } // namespace ui

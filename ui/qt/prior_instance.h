@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/copy_transport.h"
 #include "instance/prior_request.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,8 +26,8 @@ namespace ui {
 class PriorInstanceServer : public QObject {
     Q_OBJECT
 public:
-    // Carries a request out; returns the text of the error to answer, empty for "ok".
-    using Handler = std::function<std::string(const instance::PriorRequest&)>;
+    // Answers a request line (newline removed) with an answer line (newline included).
+    using Handler = app::CopyTransport::Answerer;
 
     PriorInstanceServer(Handler handler, QObject* parent);
     ~PriorInstanceServer() override;
@@ -57,5 +59,18 @@ void BringForward(QWidget* mainWindow);
 // copy cannot be reached or does not answer.
 std::optional<std::string> AskPriorInstance(const QString& socketPath,
                                             const instance::PriorRequest& request);
+
+// The copies' carrier on this platform: the server above at the meeting place's path,
+// and AskPriorInstance().
+class SocketTransport final : public app::CopyTransport {
+public:
+    bool Listen(const std::string& meetingPlace, Answerer answer) override;
+    void StopListening() override;
+    std::optional<std::string> Ask(const std::string& meetingPlace,
+                                   const instance::PriorRequest& request) override;
+
+private:
+    std::unique_ptr<PriorInstanceServer> m_server;
+};
 
 } // namespace ui

@@ -1,145 +1,102 @@
 #include "ui/qt/program.h"
 
-#include "app/session_entries.h"
-#include "platform/harden.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/running_copy.h"
 #include "ui/qt/app_icon.h"
-#include "ui/qt/command_line.h"
 #include "ui/qt/error_handler.h"
-#include "ui/qt/instance_host.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/prior_instance.h"
 #include "ui/qt/session_end.h"
 #include "ui/qt/taskbar.h"
 #include "ui/qt/title_buttons.h"
-#include "ui/qt/tray_presence.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSessionManager>
 #include <QTimer>
 #include <filesystem>
-#include <iostream>
+#include <optional>
 
-// What a copy that gives way asks of the copy already running.
-static instance::PriorRequest RequestOf(const ui::CommandLine& commandLine) {
-    if (commandLine.open)
-        return {instance::PriorRequest::Kind::Open, *commandLine.open};
-    if (commandLine.show)
-        return {instance::PriorRequest::Kind::Show, {}};
-    return {};
-}
+namespace {
 
-// The names are bytes, written as they are.
-static int ListSessions() {
-    const auto entries = app::LoadSessionEntries();
-    if (!entries) {
-        std::cerr << "quorvel: the saved sessions cannot be read\n";
-        return 1;
+// The Qt face of a whole run: the application object, the two windows, the copies' socket
+// and the desktop's ways of ending the session.
+class QtProgram final : public app::ProgramFace {
+public:
+    QtProgram(int& argc, char** argv, std::function<void(QWidget&)> started)
+        : m_app(argc, argv)
+        , m_started(std::move(started)) {
+        QApplication::setApplicationName(QString::fromLatin1(app::kApplicationTitle));
+        // Every window the program opens, the tray icon's and each menu's included, hands the
+        // X server this icon in all its sizes when it is created. 64 pixels is the most a
+        // window manager draws for these tool windows; the 128 pixel size alone would be two
+        // thirds of what is converted and sent each time.
+        QApplication::setWindowIcon(AppIcon(64));
+        // The window hides rather than closes; only "&Close" ends the program.
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_mainWindow.emplace();
+        frm_Main = &*m_mainWindow;
+        m_loginDialog.emplace(m_mainWindow->core().loginDialog());
+        frm_InputUser = &*m_loginDialog;
+        app::MainWindow& core = m_mainWindow->core();
+        m_sessionEnd.emplace([&core] { core.EndSignal(); });
+        QObject::connect(&m_app, &QGuiApplication::commitDataRequest, &*m_mainWindow,
+                         [&core] { core.QueryEndSession(); });
     }
-    for (const app::SessionEntry& entry : *entries)
-        std::cout << entry.displayName << '\n';
-    return std::cout.flush() ? 0 : 1;
-}
 
-static int Run(int argc, char** argv, const ui::CommandLine& commandLine,
-               const std::function<void(QWidget&)>& started) {
-    ui::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    // Every window the program opens, the tray icon's and each menu's included, hands the
-    // X server this icon in all its sizes when it is created. 64 pixels is the most a
-    // window manager draws for these tool windows; the 128 pixel size alone would be two
-    // thirds of what is converted and sent each time.
-    QApplication::setWindowIcon(AppIcon(64));
-    // The window hides rather than closes; only "&Close" ends the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Signals that end the session close the program as "&Close" does.
-    ui::SessionEnd sessionEnd([] {
-        if (frm_Main)
-            frm_Main->close();
-    });
+    ~QtProgram() override {
+        frm_InputUser = nullptr;
+        m_loginDialog.reset();
+        frm_Main = nullptr;
+    }
 
-    int result = 0;
-    std::string failure;
-    {
-        Tfrm_Main mainWindow;
-        frm_Main = &mainWindow;
-        Tfrm_InputUser loginDialog(mainWindow.core().loginDialog());
-        frm_InputUser = &loginDialog;
-        // The desktop session ending asks both windows whether they may close.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, [] {
-            frm_InputUser->FormCloseQuery();
-            frm_Main->core().FormCloseQuery();
-        });
+    app::MainWindow& Window() override { return m_mainWindow->core(); }
+    app::Face& Windows() override { return *m_mainWindow; }
+    app::CopyTransport& Copies() override { return m_copies; }
 
-        ui::InstanceHost* host = ui::InstanceHost::Of(&mainWindow);
-        host->SetRequest(RequestOf(commandLine),
-                         [&failure](const std::string& text) { failure = text; });
-        const bool first = !host->GivesWay() && !mainWindow.EndRequested();
-        // With no tray to hold the icon the window is the only way in.
-        if (mainWindow.ShowOnStart() || (!mainWindow.EndRequested() && ui::ShowBecauseNoTray()))
-            mainWindow.show();
-        if (first && commandLine.show)
-            mainWindow.ShowMainWindow();
-        if (first && commandLine.open) {
-            if (app::IsListedSession(*commandLine.open))
-                QTimer::singleShot(0, &mainWindow,
-                                   [&] { mainWindow.OpenSession(*commandLine.open); });
-            else
-                std::cerr << "quorvel: no saved session is named \"" << *commandLine.open << "\"\n";
-        }
-        // Hidden in the tray, the first copy's window still gets its native window and its style
-        // once the event loop runs, and the tray menu its own and its layout: the menu, whose
+    int RunEventLoop() override {
+        Tfrm_Main& window = *m_mainWindow;
+        // Hidden in the tray, the window still gets its native window and its style once the
+        // event loop runs, and the tray menu its own and its layout: the menu, whose
         // transient parent the window is, would otherwise make all of them as it first
         // opens, and Super+Q would make the window's as it first shows it.
-        if (first && !mainWindow.EndRequested() && !mainWindow.isVisible())
-            QTimer::singleShot(0, &mainWindow, [&mainWindow] {
-                mainWindow.winId();
-                mainWindow.ensurePolished();
+        if (!window.isVisible())
+            QTimer::singleShot(0, &window, [&window] {
+                window.winId();
+                window.ensurePolished();
                 // The hints each show sets as well, so that the atoms they name are known
                 // by the first show.
-                ui::DropMinimiseAndMaximise(&mainWindow);
-                ui::HideTaskbarButton(&mainWindow);
-                QMenu* trayMenu = mainWindow.controls().PopupMenu;
+                ui::DropMinimiseAndMaximise(&window);
+                ui::HideTaskbarButton(&window);
+                QMenu* trayMenu = window.controls().PopupMenu;
                 trayMenu->winId();
                 trayMenu->sizeHint();
             });
-        if (started)
-            started(mainWindow);
-        if (!mainWindow.EndRequested())
-            result = app.exec();
-        // A window still visible is hidden as it goes, which saves its geometry.
-        mainWindow.hide();
-        frm_InputUser = nullptr;
+        if (m_started)
+            m_started(window);
+        return m_app.exec();
     }
-    frm_Main = nullptr;
-    if (!failure.empty()) {
-        std::cerr << "quorvel: " << failure << '\n';
-        return 1;
-    }
-    return result;
-}
+
+private:
+    ui::GuardedApplication m_app;
+    std::function<void(QWidget&)> m_started;
+    ui::SocketTransport m_copies;
+    std::optional<Tfrm_Main> m_mainWindow;
+    std::optional<Tfrm_InputUser> m_loginDialog;
+    std::optional<ui::SessionEnd> m_sessionEnd;
+};
+
+} // namespace
 
 int ui::RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& started) {
-    platform::HardenProcess();
-    const auto parsed = ui::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "quorvel: " << *error << "\nTry 'quorvel --help' for more.\n";
-        return 2;
-    }
-    const auto& commandLine = std::get<ui::CommandLine>(parsed);
-    switch (commandLine.action) {
-    case ui::CommandLine::Action::Help:
-        // Named as the user typed it, less the directory.
-        std::cout << ui::Usage(argc > 0 ? std::filesystem::path(argv[0]).filename().string()
-                                        : "quorvel");
-        return 0;
-    case ui::CommandLine::Action::Version:
-        std::cout << "Quorvel " QUORVEL_VERSION "\n";
-        return 0;
-    case ui::CommandLine::Action::List:
-        return ListSessions();
-    case ui::CommandLine::Action::Run:
-        break;
-    }
-    return Run(argc, argv, commandLine, started);
+    // Named as the user typed it, less the directory.
+    const std::string program =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "quorvel";
+    app::StandardConsole console;
+    return app::RunProgram(std::vector<std::string>(argv + 1, argv + argc), program, console,
+                           [&]() -> std::unique_ptr<app::ProgramFace> {
+                               return std::make_unique<QtProgram>(argc, argv, started);
+                           });
 }

@@ -1,5 +1,6 @@
 #include "ui/qt/sessions_menu.h"
 
+#include "app/menus.h"
 #include "ui/qt/text.h"
 
 #include <QDeadlineTimer>
@@ -11,24 +12,22 @@ namespace ui {
 namespace {
 
 void ShowEntry(QAction* item, const app::SessionEntry& entry) {
-    const QString caption = Text(entry.displayName);
-    item->setText(caption);
+    item->setText(Text(entry.displayName));
     item->setData(ByteArray(entry.displayName));
-    // The menu draws a caption of a single "-" as a separator line.
-    item->setSeparator(caption == QLatin1String("-"));
+    item->setSeparator(app::SessionItemKind(entry) == app::ItemKind::Separator);
 }
 
 } // namespace
 
-SessionsMenu::SessionsMenu(QMenu* trayMenu, QAction* before,
+SessionsMenu::SessionsMenu(QMenu* trayMenu, const QString& caption, const QString& name,
                            std::function<void(const std::string&)> picked)
     : QObject(trayMenu)
     , m_trayMenu(trayMenu)
-    , m_menu(new QMenu(QStringLiteral("&Sessions"), trayMenu))
+    , m_menu(new QMenu(caption, trayMenu))
     , m_idleFill(new QTimer(this))
     , m_picked(std::move(picked)) {
-    m_menu->setObjectName(QStringLiteral("pm_Sessions"));
-    trayMenu->insertMenu(before, m_menu);
+    m_menu->setObjectName(name);
+    trayMenu->addMenu(m_menu);
     Connect();
     connect(trayMenu, &QMenu::aboutToShow, this, [this] {
         if (m_wanted)

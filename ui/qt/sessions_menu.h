@@ -14,7 +14,8 @@ class QTimer;
 
 namespace ui {
 
-// The tray menu's "&Sessions" submenu, one item per list entry, each item's caption the
+// A submenu filled from the session list (app::FilledFromSessions()), the tray menu's
+// "&Sessions": one item per list entry (app::SessionItemKind()), each item's caption the
 // entry's name and its data the name's bytes. An item in a QMenu costs about 1.3 KiB
 // (the action and the menu's two connections to it), 13 MiB for 10,000 sessions, so the
 // items are made only once the submenu is first opened, and then all at once. From then
@@ -27,9 +28,10 @@ class SessionsMenu : public QObject {
     Q_OBJECT
 
 public:
-    // A submenu "&Sessions" of `trayMenu`, inserted before `before`; `picked` gets the
-    // bytes of a clicked item's name.
-    SessionsMenu(QMenu* trayMenu, QAction* before, std::function<void(const std::string&)> picked);
+    // A submenu of `trayMenu` captioned `caption`, added at its end and named `name`;
+    // `picked` gets the bytes of a clicked item's name.
+    SessionsMenu(QMenu* trayMenu, const QString& caption, const QString& name,
+                 std::function<void(const std::string&)> picked);
 
     QMenu* menu() const { return m_menu; }
     // `entries` stays alive and unchanged until the next call.

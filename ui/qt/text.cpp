@@ -1,5 +1,7 @@
 #include "ui/qt/text.h"
 
+#include "platform/secure_wipe.h"
+
 namespace ui {
 
 QString Text(const std::string& bytes) {
@@ -20,6 +22,23 @@ std::string Bytes(const QByteArray& bytes) {
 
 std::string EditedBytes(const QString& edited, const std::string& original) {
     return edited == Text(original) ? original : Bytes(edited);
+}
+
+std::string EditedSecret(const QString& edited, const std::string& original) {
+    QByteArray utf8 = edited.toUtf8();
+    std::string bytes(utf8.constData(), std::size_t(utf8.size()));
+    platform::SecureWipe(utf8.data(), std::size_t(utf8.size()));
+    if (bytes == original)
+        return bytes;
+    // A password that is not UTF-8 is shown with replacement characters: left as shown,
+    // it is still the one stored.
+    QString shown = Text(original);
+    const bool unchanged = shown == edited;
+    platform::SecureWipe(shown.data(), std::size_t(shown.size()) * sizeof(QChar));
+    if (!unchanged)
+        return bytes;
+    platform::SecureWipe(bytes);
+    return original;
 }
 
 } // namespace ui

@@ -18,5 +18,7 @@ std::string Bytes(const QByteArray& bytes);
 // What an edit that started with `original` (shown as Text(original)) hands back: the
 // original bytes when the user left the text as shown, else the edited text's bytes.
 std::string EditedBytes(const QString& edited, const std::string& original);
+// The same for a password: the copies made on the way are wiped before they are freed.
+std::string EditedSecret(const QString& edited, const std::string& original);
 
 } // namespace ui

@@ -4,8 +4,8 @@
 
 namespace ui {
 
-bool ShowBecauseNoTray() {
-    return !QSystemTrayIcon::isSystemTrayAvailable();
+bool TrayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace ui

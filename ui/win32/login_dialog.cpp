@@ -1,7 +1,7 @@
 #include "ui/win32/login_dialog.h"
 
+#include "app/design.h"
 #include "app/login_dialog.h"
-#include "platform/secure_wipe.h"
 #include "ui/win32/error_handler.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
@@ -17,6 +17,7 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, HWND mainWindow, HWN
                                   DialogProc, LPARAM(this));
     if (!m_dialog)
         throw std::runtime_error("the login dialog cannot be created");
+    Layout();
 }
 
 Tfrm_InputUser::~Tfrm_InputUser() {
@@ -27,11 +28,57 @@ bool Tfrm_InputUser::Visible() const {
     return IsWindowVisible(m_dialog) != FALSE;
 }
 
+namespace {
+
+constexpr std::pair<app::LoginControl, int> kControls[] = {
+    {app::LoginControl::GroupBox, IDC_GB_USERNAME},  {app::LoginControl::Label1, IDC_LABEL1},
+    {app::LoginControl::UserName, IDC_EDT_USERNAME}, {app::LoginControl::SaveName, IDC_CB_SAVENAME},
+    {app::LoginControl::Label2, IDC_LABEL2},         {app::LoginControl::UserPW, IDC_EDT_USERPW},
+    {app::LoginControl::SavePW, IDC_CB_SAVEPW},      {app::LoginControl::Open, IDC_BTN_OPEN},
+    {app::LoginControl::Cancel, IDC_BTN_CANCEL}};
+
+// The fields and their controls, in tab order.
+constexpr std::pair<app::LoginField, int> kFields[] = {
+    {app::LoginField::UserName, IDC_EDT_USERNAME}, {app::LoginField::SaveName, IDC_CB_SAVENAME},
+    {app::LoginField::UserPW, IDC_EDT_USERPW},     {app::LoginField::SavePW, IDC_CB_SAVEPW},
+    {app::LoginField::Open, IDC_BTN_OPEN},         {app::LoginField::Cancel, IDC_BTN_CANCEL}};
+
+} // namespace
+
+void Tfrm_InputUser::Layout() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    const auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    SetWindowTextA(m_dialog, app::kLoginCaption);
+    RECT frame{0, 0, scale(app::kLoginWidth), scale(app::kLoginHeight)};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(m_dialog, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(m_dialog, GWL_EXSTYLE)));
+    SetWindowPos(m_dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The group box's controls are placed in its coordinates, and it is a sibling here.
+    app::Rect group{};
+    for (const app::DesignedControl& design : app::LoginControls()) {
+        app::Rect rect = design.rect;
+        if (design.control == app::LoginControl::GroupBox)
+            group = rect;
+        else if (design.control != app::LoginControl::Open &&
+                 design.control != app::LoginControl::Cancel)
+            rect = {group.left + rect.left, group.top + rect.top, rect.width, rect.height};
+        for (const auto& [control, id] : kControls) {
+            if (control != design.control)
+                continue;
+            MoveWindow(Item(id), scale(rect.left), scale(rect.top), scale(rect.width),
+                       scale(rect.height), FALSE);
+            if (*design.caption)
+                SetWindowTextA(Item(id), design.caption);
+        }
+    }
+}
+
 void Tfrm_InputUser::Present(const app::LoginView& view) {
-    SetWindowTextA(Item(IDC_EDT_USERNAME), view.userName.c_str());
-    CheckDlgButton(m_dialog, IDC_CB_SAVENAME, view.saveName ? BST_CHECKED : BST_UNCHECKED);
-    SetWindowTextA(Item(IDC_EDT_USERPW), view.userPW.c_str());
-    CheckDlgButton(m_dialog, IDC_CB_SAVEPW, view.savePW ? BST_CHECKED : BST_UNCHECKED);
+    Fill(view);
     // Modal towards the main window only, so the tray menu and the hot key stay live.
     if (IsWindowVisible(m_mainWindow) && IsWindowEnabled(m_mainWindow)) {
         EnableWindow(m_mainWindow, FALSE);
@@ -39,17 +86,14 @@ void Tfrm_InputUser::Present(const app::LoginView& view) {
     }
     ShowWindow(m_dialog, SW_SHOW);
     Raise();
-    switch (view.focus) {
-    case app::LoginView::Focus::UserName:
-        Focus(IDC_EDT_USERNAME);
-        break;
-    case app::LoginView::Focus::UserPW:
-        Focus(IDC_EDT_USERPW);
-        break;
-    case app::LoginView::Focus::Open:
-        Focus(IDC_BTN_OPEN);
-        break;
-    }
+    Focus(view.focus);
+}
+
+void Tfrm_InputUser::Fill(const app::LoginView& view) {
+    SetWindowTextA(Item(IDC_EDT_USERNAME), view.userName.c_str());
+    CheckDlgButton(m_dialog, IDC_CB_SAVENAME, view.saveName ? BST_CHECKED : BST_UNCHECKED);
+    SetWindowTextA(Item(IDC_EDT_USERPW), view.userPW.c_str());
+    CheckDlgButton(m_dialog, IDC_CB_SAVEPW, view.savePW ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void Tfrm_InputUser::Raise() {
@@ -57,35 +101,23 @@ void Tfrm_InputUser::Raise() {
     SetForegroundWindow(m_dialog);
 }
 
-void Tfrm_InputUser::Focus(int id) {
-    SendMessageA(m_dialog, WM_NEXTDLGCTL, WPARAM(Item(id)), TRUE);
+void Tfrm_InputUser::Focus(app::LoginField field) {
+    for (const auto& [each, id] : kFields)
+        if (each == field)
+            SendMessageA(m_dialog, WM_NEXTDLGCTL, WPARAM(Item(id)), TRUE);
+}
+
+std::optional<app::LoginField> Tfrm_InputUser::FieldOf(HWND window) const {
+    for (const auto& [field, id] : kFields)
+        if (window && window == Item(id))
+            return field;
+    return std::nullopt;
 }
 
 app::LoginInput Tfrm_InputUser::Input() const {
     return {ui::WindowText(Item(IDC_EDT_USERNAME)), ui::WindowText(Item(IDC_EDT_USERPW)),
             IsDlgButtonChecked(m_dialog, IDC_CB_SAVENAME) == BST_CHECKED,
             IsDlgButtonChecked(m_dialog, IDC_CB_SAVEPW) == BST_CHECKED};
-}
-
-void Tfrm_InputUser::btn_OpenClick() {
-    app::LoginInput input = Input();
-    // A refused write raises before Close(): the dialog stays open.
-    struct Wipe {
-        std::string& secret;
-        ~Wipe() { platform::SecureWipe(secret); }
-    } wipe{input.userPW};
-    m_behaviour.btn_OpenClick(input);
-    Close();
-}
-
-void Tfrm_InputUser::btn_CancelClick() {
-    m_behaviour.btn_CancelClick();
-    Close();
-}
-
-void Tfrm_InputUser::FormKeyDown(int key) {
-    if (m_behaviour.FormKeyDown(key))
-        Close();
 }
 
 void Tfrm_InputUser::Close() {
@@ -95,50 +127,17 @@ void Tfrm_InputUser::Close() {
     if (std::exchange(m_disabledMainWindow, false))
         EnableWindow(m_mainWindow, TRUE);
     ShowWindow(m_dialog, SW_HIDE);
-    FormCloseQuery();
-}
-
-void Tfrm_InputUser::FormCloseQuery() {
-    app::LoginInput input = Input();
-    // The edits are emptied even when starting PuTTY fails.
-    struct Empty {
-        HWND dialog;
-        ~Empty() {
-            SetDlgItemTextA(dialog, IDC_EDT_USERNAME, "");
-            SetDlgItemTextA(dialog, IDC_EDT_USERPW, "");
-            CheckDlgButton(dialog, IDC_CB_SAVENAME, BST_UNCHECKED);
-            CheckDlgButton(dialog, IDC_CB_SAVEPW, BST_UNCHECKED);
-        }
-    } empty{m_dialog};
-    m_behaviour.FormCloseQuery(input);
+    m_behaviour.FormCloseQuery();
 }
 
 bool Tfrm_InputUser::PreTranslate(MSG& message) {
     if (message.hwnd != m_dialog && !IsChild(m_dialog, message.hwnd))
         return false;
     if (message.message == WM_KEYDOWN) {
-        const auto key = int(message.wParam);
         bool used = false;
-        ui::Guarded([&] {
-            // The dialog sees every key before the focused control does.
-            FormKeyDown(key);
-            if (key == VK_ESCAPE) {
-                used = true;
-            } else if (key == VK_RETURN) {
-                // Neither button is a default button: Enter moves on from the user
-                // name, opens from the password and clicks a focused button.
-                used = true;
-                HWND focus = GetFocus();
-                if (focus == Item(IDC_EDT_USERNAME))
-                    Focus(IDC_EDT_USERPW);
-                else if (focus == Item(IDC_EDT_USERPW))
-                    btn_OpenClick();
-                else if (focus == Item(IDC_BTN_OPEN))
-                    btn_OpenClick();
-                else if (focus == Item(IDC_BTN_CANCEL))
-                    btn_CancelClick();
-            }
-        });
+        // The dialog sees every key before the focused control does.
+        ui::Guarded(
+            [&] { used = m_behaviour.FormKeyDown(FieldOf(GetFocus()), int(message.wParam)); });
         if (used)
             return true;
     }
@@ -167,14 +166,14 @@ INT_PTR Tfrm_InputUser::Handle(UINT message, WPARAM wParam) {
             break;
         switch (LOWORD(wParam)) {
         case IDC_BTN_OPEN:
-            btn_OpenClick();
+            m_behaviour.btn_OpenClick();
             return TRUE;
         case IDC_BTN_CANCEL:
-            btn_CancelClick();
+            m_behaviour.btn_CancelClick();
             return TRUE;
         case IDCANCEL:
             // Esc that reached the dialog manager.
-            FormKeyDown(app::kKeyEscape);
+            m_behaviour.FormKeyDown(std::nullopt, app::kKeyEscape);
             return TRUE;
         }
         break;

@@ -2,6 +2,7 @@
 
 #include "app/face.h"
 
+#include <optional>
 #include <windows.h>
 
 namespace app {
@@ -23,28 +24,31 @@ public:
 
     HWND Handle() const { return m_dialog; }
     bool Visible() const;
-    // Shows the dialog with what the behaviour asked for, at the front.
+    // Fills the fields with `view`, and shows the dialog at the front with the focus where
+    // it says.
     void Present(const app::LoginView& view);
+    // Fills the fields with `view`.
+    void Fill(const app::LoginView& view);
+    // What the fields hold.
+    app::LoginInput Input() const;
+    void Focus(app::LoginField field);
     void Raise();
+    // Hides the dialog, which runs the behaviour's close handler.
+    void Close();
 
     // Called by the message loop for every message before it is dispatched: the dialog
     // sees its keys before its controls do. Returns whether the message was used up.
     bool PreTranslate(MSG& message);
 
-    // Runs on every close, and when the desktop session ends: starts PuTTY if the dialog
-    // was confirmed, then empties the edits and unticks the boxes.
-    void FormCloseQuery();
-
 private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT message, WPARAM wParam);
-    app::LoginInput Input() const;
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
-    void Focus(int id);
-    void btn_OpenClick();
-    void btn_CancelClick();
-    void FormKeyDown(int key);
-    void Close();
+    // Places the controls and sets the texts as the design has them, at the screen's
+    // resolution.
+    void Layout();
+    // The field that `window` is; nothing for any other window.
+    std::optional<app::LoginField> FieldOf(HWND window) const;
 
     app::LoginDialog& m_behaviour;
     HWND m_mainWindow;

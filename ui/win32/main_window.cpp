@@ -1,5 +1,7 @@
 #include "ui/win32/main_window.h"
 
+#include "app/design.h"
+#include "app/running_copy.h"
 #include "ui/win32/completion.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/error_handler.h"
@@ -24,14 +26,10 @@ constexpr UINT kRunTaskMessage = WM_APP + 3;
 // shell's tray costs Wine tens of milliseconds, and a copy that gives way needs no icon.
 constexpr UINT kAddTrayIconMessage = WM_APP + 4;
 
-// The design's geometry and layout, in pixels.
-constexpr app::WindowGeometry kDesignGeometry{162, 270, 192, 107};
-constexpr int kBevel = 2;           // pnl_main's lowered bevels
-constexpr int kFastOpenHeight = 26; // pnl_FastOpen
+// What this face adds to the design's layout, in pixels.
+constexpr int kBevel = 2; // pnl_main's lowered bevels
 constexpr int kDropDownHeight = 200;
-constexpr int kListItemHeight = 13;
 constexpr int kFilterLineHeight = 14;
-constexpr int kMenuOffset = 5; // the context menu opens this far right of and below the mouse
 
 // The modifiers held, numbered as for hot keys.
 unsigned HeldModifiers() {
@@ -86,20 +84,20 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     RegisterWindowClass(instance, kWindowClass, WindowProc, m_icon, m_smallIcon);
 
     // The application window: never shown; it carries the title a later copy looks for.
-    m_application = CreateWindowExA(0, ui::PriorInstance::kApplicationClass,
-                                    ui::PriorInstance::kApplicationTitle, WS_POPUP, 0, 0, 0, 0,
-                                    nullptr, nullptr, instance, nullptr);
+    m_application = CreateWindowExA(0, ui::PriorInstance::kApplicationClass, app::kApplicationTitle,
+                                    WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!m_application)
         throw std::runtime_error("cannot create the application window (is DISPLAY set?)");
     SetWindowLongPtrA(m_application, GWLP_USERDATA, LONG_PTR(this));
+    m_priorInstance = std::make_unique<ui::PriorInstance>(m_application);
 
     // Sizeable, with a caption but no buttons on it (without WS_SYSMENU the minimise box
     // draws nothing; it lets a window manager under Wine minimise the window in a way the
     // program sees, so that a later copy can restore it). A tool window owned by the hidden
     // application window has no taskbar button.
-    const auto& g = kDesignGeometry;
+    const app::WindowGeometry& g = app::kMainWindowDesign;
     m_window =
-        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "Quorvel",
+        CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, app::kApplicationTitle,
                         WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN, g.left,
                         g.top, g.width, g.height, m_application, nullptr, instance, nullptr);
     if (!m_window)
@@ -108,7 +106,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     m_tasks = std::make_unique<ui::PostedTasks>(m_window, kRunTaskMessage);
 
     const auto guiFont = WPARAM(GetStockObject(DEFAULT_GUI_FONT));
-    sbtn_mini = CreateControl("BUTTON", "_", BS_PUSHBUTTON, 0, IDC_SBTN_MINI);
+    sbtn_mini = CreateControl("BUTTON", app::kMiniCaption, BS_PUSHBUTTON, 0, IDC_SBTN_MINI);
     cb_FastOpen =
         CreateControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
                       IDC_CB_FASTOPEN);
@@ -124,9 +122,9 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
     SendMessageA(lbx_Sessions, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
-    SendMessageA(lbx_Sessions, LB_SETITEMHEIGHT, 0, kListItemHeight);
+    SendMessageA(lbx_Sessions, LB_SETITEMHEIGHT, 0, app::kListItemHeight);
     SendMessageA(lbl_Filter, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
-    SetWindowTextA(cb_FastOpen, "Input HostName or IP");
+    SetWindowTextA(cb_FastOpen, app::kFastOpenText);
 
     COMBOBOXINFO combo{};
     combo.cbSize = sizeof combo;
@@ -140,7 +138,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     Layout();
 
     TrayIcon = std::make_unique<ui::TrayIcon>(m_window, kTrayMessage, m_smallIcon);
-    TrayIcon->SetHint("Quorvel");
+    TrayIcon->SetHint(app::kApplicationTitle);
     PostMessageA(m_window, kAddTrayIconMessage, 0, 0);
 }
 
@@ -148,7 +146,6 @@ Tfrm_Main::~Tfrm_Main() {
     m_tasks->Close();
     m_loginDialog.reset();
     TrayIcon.reset();
-    m_components.reset();
     DestroyWindow(m_window);
     DestroyWindow(m_application);
     if (m_listFont)
@@ -173,39 +170,31 @@ void Tfrm_Main::Subclass(HWND control, WNDPROC& original) {
     original = WNDPROC(SetWindowLongPtrA(control, GWLP_WNDPROC, LONG_PTR(ControlProc)));
 }
 
-void Tfrm_Main::Start(const std::vector<std::string>& arguments) {
-    m_priorInstance = std::make_unique<ui::PriorInstance>(m_application);
-    m_components = std::make_unique<TComponentOwner>("frm_Main");
-    // The owner keeps the guard.
-    auto* OneInstance = new TOneInstance(*m_components, *m_priorInstance, *m_priorInstance);
-    OneInstance->setRaisePriorInstance(true);
-    OneInstance->Loaded();
-    ui::Guarded([&] { m_core.FormCreate(arguments); });
-}
-
-void Tfrm_Main::Finish() {
-    m_quietHide = m_quietHide || GivesWay();
-    ::ShowWindow(m_window, SW_HIDE);
-    TrayIcon.reset();
-    m_components.reset();
-}
-
 bool Tfrm_Main::PreTranslate(MSG& message) {
     if (m_loginDialog && m_loginDialog->PreTranslate(message))
         return true;
-    if (message.message != WM_KEYDOWN ||
-        (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+    // With Alt held only F10 comes as a system key; the rest belong to the system.
+    const bool keyDown = message.message == WM_KEYDOWN ||
+                         (message.message == WM_SYSKEYDOWN && message.wParam == VK_F10);
+    if (!keyDown || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
         return false;
     const auto key = int(message.wParam);
     bool used = false;
     ui::Guarded([&] {
-        // The window sees every key before the focused control does.
-        m_core.FormKeyDown(key);
         if (key == VK_TAB) {
             // Two controls take the focus: Tab goes to the other one.
             SetFocus(GetFocus() == lbx_Sessions ? cb_FastOpen : lbx_Sessions);
             used = true;
+            return;
         }
+        // The quick-connect box's open list takes Enter to pick an entry.
+        app::KeyPlace place = app::KeyPlace::Window;
+        if (message.hwnd == lbx_Sessions)
+            place = app::KeyPlace::List;
+        else if (message.hwnd == m_fastOpenEdit &&
+                 !SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
+            place = app::KeyPlace::QuickConnect;
+        used = m_core.KeyDown(place, key, HeldModifiers(), (message.lParam & (1 << 30)) != 0);
     });
     return used;
 }
@@ -213,11 +202,25 @@ bool Tfrm_Main::PreTranslate(MSG& message) {
 LRESULT CALLBACK Tfrm_Main::ApplicationProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
     Tfrm_Main* self = Self(window);
-    // A close request to the application closes the main window, which ends the program.
-    if (self && message == WM_CLOSE) {
-        self->Close();
-        return 0;
-    }
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    bool handled = false;
+    ui::Guarded([&] {
+        switch (message) {
+        case WM_CLOSE:
+            // A close request to the application closes the main window, which ends the
+            // program.
+            self->m_core.Close();
+            handled = true;
+            break;
+        case WM_COPYDATA:
+            handled = self->m_priorInstance->CopyData(
+                HWND(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            break;
+        }
+    });
+    if (handled)
+        return message == WM_COPYDATA ? TRUE : 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -254,6 +257,9 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
         m_core.WMHotKey(std::uint32_t(wParam));
         return 0;
+    case WM_INITMENUPOPUP:
+        m_menus.Opening(HMENU(wParam));
+        return 0;
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
@@ -265,7 +271,7 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SHOWWINDOW:
         // lParam is 0 for ShowWindow itself, not for an owner being minimised.
-        if (!wParam && lParam == 0 && !m_quietHide)
+        if (!wParam && lParam == 0)
             m_core.FormHide();
         break;
     case WM_ACTIVATE:
@@ -280,24 +286,13 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        Close();
+        m_core.Close();
         return 0;
     case WM_QUERYENDSESSION:
-        // The desktop session ending asks both windows whether they may close.
-        if (m_loginDialog)
-            ui::Guarded([this] { m_loginDialog->FormCloseQuery(); });
-        ui::Guarded([this] { m_core.FormCloseQuery(); });
-        m_closed = true;
+        m_core.QueryEndSession();
         return TRUE;
     case WM_ENDSESSION:
-        if (wParam) {
-            // The session ends: the program stops at once, writing nothing more.
-            m_quietHide = true;
-            PostQuitMessage(0);
-        } else {
-            // Cancelled elsewhere: the program runs on, without its hot key.
-            m_closed = false;
-        }
+        m_core.EndSession(wParam != 0);
         return 0;
     }
     return DefWindowProcA(m_window, message, wParam, lParam);
@@ -308,15 +303,15 @@ void Tfrm_Main::Layout() {
     GetClientRect(m_window, &client);
     const int width = client.right - kBevel * 2;
     const int height = client.bottom - kBevel * 2;
-    // pnl_FastOpen along the top; the box stays 19 pixels narrower than the panel.
-    MoveWindow(sbtn_mini, kBevel + 2, kBevel + 3, 15, 20, TRUE);
-    MoveWindow(cb_FastOpen, kBevel + 18, kBevel + 3, std::max(width - 19, 0), kDropDownHeight,
-               TRUE);
+    const app::Rect& mini = app::kMiniButton;
+    MoveWindow(sbtn_mini, kBevel + mini.left, kBevel + mini.top, mini.width, mini.height, TRUE);
+    MoveWindow(cb_FastOpen, kBevel + app::kFastOpenBox.left, kBevel + app::kFastOpenBox.top,
+               std::max(width - app::kFastOpenNarrower, 0), kDropDownHeight, TRUE);
     const int filterHeight = Shown(lbl_Filter) ? kFilterLineHeight : 0;
-    const int listHeight = std::max(height - kFastOpenHeight - filterHeight, 0);
-    MoveWindow(lbx_Sessions, kBevel, kBevel + kFastOpenHeight, std::max(width, 0), listHeight,
+    const int listHeight = std::max(height - app::kFastOpenHeight - filterHeight, 0);
+    MoveWindow(lbx_Sessions, kBevel, kBevel + app::kFastOpenHeight, std::max(width, 0), listHeight,
                TRUE);
-    MoveWindow(lbl_Filter, kBevel + 2, kBevel + kFastOpenHeight + listHeight,
+    MoveWindow(lbl_Filter, kBevel + 2, kBevel + app::kFastOpenHeight + listHeight,
                std::max(width - 4, 0), filterHeight, TRUE);
     InvalidateRect(m_window, nullptr, TRUE);
 }
@@ -375,48 +370,8 @@ void Tfrm_Main::TrayMenu(POINT at) {
 }
 
 void Tfrm_Main::MenuCommand(UINT id) {
-    switch (id) {
-    case 0:
-        return;
-    case IDM_OPENQUORVEL:
-        m_core.pm_OpenQuorvelClick();
-        return;
-    case IDM_NEW:
-        m_core.pm_NewClick();
-        return;
-    case IDM_EXPORT:
-        m_core.pm_exportClick();
-        return;
-    case IDM_REFRESH:
-        m_core.pm_RefreshClick();
-        return;
-    case IDM_AUTOLOGIN:
-        m_core.pm_AutoLoginClick();
-        return;
-    case IDM_HIDEONSTARTUP:
-        m_core.pm_HideOnStartupClick();
-        return;
-    case IDM_ABOUT:
-        m_core.pm_AboutClick();
-        return;
-    case IDM_EXIT:
-        m_core.pm_ExitClick();
-        return;
-    case IDM_S_OPEN:
-        m_core.pm_s_openClick();
-        return;
-    case IDM_S_COPY:
-        m_core.pm_s_copyClick();
-        return;
-    case IDM_S_RENAME:
-        m_core.pm_s_renameClick();
-        return;
-    case IDM_S_DELETE:
-        m_core.pm_s_deleteClick();
-        return;
-    }
-    if (const auto protocol = ui::Menus::ProtocolOf(id)) {
-        m_core.pm_ProtocolClick(*protocol);
+    if (const auto command = ui::Menus::CommandOf(id)) {
+        m_core.MenuClick(*command);
     } else if (const auto index = ui::Menus::SessionIndexOf(id)) {
         // The name is copied: opening it may refresh the list.
         if (m_entries && *index < m_entries->size())
@@ -435,55 +390,24 @@ void Tfrm_Main::lbx_SessionsMouseDown(LPARAM point) {
         PtInRect(&entry, at))
         index = found;
     SendMessageA(lbx_Sessions, LB_SETCURSEL, index ? WPARAM(*index) : WPARAM(-1), 0);
-    if (!m_core.lbx_SessionsMouseDown(index))
-        return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    PopUpSessionMenu(cursor);
+    m_core.lbx_SessionsMouseDown(index);
 }
 
-bool Tfrm_Main::lbx_SessionsKey(UINT message, WPARAM key) {
-    if (message == WM_CHAR) {
-        // Every character is used up, or the list would jump to a name starting with it.
-        if (key >= ' ' && key != 0x7F)
-            m_core.lbx_SessionsTyped(std::string(1, char(key)));
-        return true;
+void Tfrm_Main::PopUpSessionMenu(app::PopUpAt at) {
+    POINT point{};
+    if (at == app::PopUpAt::Mouse) {
+        GetCursorPos(&point);
+    } else {
+        // At the selected entry, which selecting scrolled into view.
+        const auto row = SendMessageA(lbx_Sessions, LB_GETCURSEL, 0, 0);
+        RECT entry{};
+        if (row != LB_ERR &&
+            SendMessageA(lbx_Sessions, LB_GETITEMRECT, WPARAM(row), LPARAM(&entry)) != LB_ERR)
+            point = {entry.left, entry.bottom};
+        ClientToScreen(lbx_Sessions, &point);
     }
-    // With Alt held only F10 comes as a system key; the rest belong to the system.
-    if (message == WM_SYSKEYDOWN && key != VK_F10)
-        return false;
-    switch (key) {
-    case VK_RETURN:
-    case VK_BACK:
-        m_core.lbx_SessionsKeyPress(key == VK_RETURN ? app::kKeyEnter : app::kKeyBackspace);
-        return true;
-    case VK_DELETE:
-    case VK_F2:
-    case VK_APPS:
-    case VK_F10: {
-        const unsigned modifiers = HeldModifiers();
-        if (m_core.lbx_SessionsKeyDown(int(key), modifiers)) {
-            // At the selected entry, which selecting scrolled into view.
-            const auto row = SendMessageA(lbx_Sessions, LB_GETCURSEL, 0, 0);
-            RECT entry{};
-            POINT at{};
-            if (row != LB_ERR &&
-                SendMessageA(lbx_Sessions, LB_GETITEMRECT, WPARAM(row), LPARAM(&entry)) != LB_ERR)
-                at = {entry.left, entry.bottom};
-            ClientToScreen(lbx_Sessions, &at);
-            PopUpSessionMenu(at);
-        }
-        // F10 alone is left to the system, which uses it to enter menu mode.
-        return key != VK_F10 || (modifiers & app::kModShift);
-    }
-    default:
-        return false;
-    }
-}
-
-void Tfrm_Main::PopUpSessionMenu(POINT at) {
-    MenuCommand(
-        ui::PopUpMenu(m_menus.SelectSession(), m_window, {at.x + kMenuOffset, at.y + kMenuOffset}));
+    MenuCommand(ui::PopUpMenu(m_menus.SelectSession(), m_window,
+                              {point.x + app::kMenuOffset, point.y + app::kMenuOffset}));
 }
 
 bool Tfrm_Main::FastOpenComplete(char typed) {
@@ -531,12 +455,11 @@ LRESULT Tfrm_Main::HandleControl(HWND control, UINT message, WPARAM wParam, LPAR
         case WM_RBUTTONDOWN:
             lbx_SessionsMouseDown(lParam);
             return 0;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
         case WM_CHAR:
-            if (lbx_SessionsKey(message, wParam))
-                return 0;
-            break;
+            // Every character is used up, or the list would jump to a name starting with it.
+            if (wParam >= ' ' && wParam != 0x7F)
+                m_core.lbx_SessionsTyped(std::string(1, char(wParam)));
+            return 0;
         case WM_CONTEXTMENU:
             // From the keyboard it comes at (-1, -1) after the menu key or Shift+F10,
             // whose menu the key itself opened.
@@ -546,28 +469,9 @@ LRESULT Tfrm_Main::HandleControl(HWND control, UINT message, WPARAM wParam, LPAR
         }
         return CallWindowProcA(m_listProc, control, message, wParam, lParam);
     }
-    switch (message) {
-    case WM_KEYDOWN:
-        // Enter's first key-down starts PuTTY for the text; not its repeats, and not
-        // while the list is open, where Enter picks an entry.
-        if (wParam == VK_RETURN && !(lParam & (1 << 30)) &&
-            !SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
-            m_core.cb_FastOpenClick(ui::WindowText(m_fastOpenEdit));
-        break;
-    case WM_CHAR:
-        if (wParam >= ' ' && wParam != 0x7F && FastOpenComplete(char(wParam)))
-            return 0;
-        break;
-    }
+    if (message == WM_CHAR && wParam >= ' ' && wParam != 0x7F && FastOpenComplete(char(wParam)))
+        return 0;
     return CallWindowProcA(m_editProc, control, message, wParam, lParam);
-}
-
-void Tfrm_Main::Close() {
-    if (std::exchange(m_closed, true))
-        return;
-    // The program ends even when the settings cannot be saved, once the error is shown.
-    ui::Guarded([this] { m_core.FormCloseQuery(); });
-    PostQuitMessage(0);
 }
 
 // app::Face
@@ -592,6 +496,10 @@ std::optional<std::string> Tfrm_Main::ChooseFile(const std::string& title,
 
 void Tfrm_Main::ReportError(const std::exception& error) {
     ui::ShowDefaultError(error);
+}
+
+void Tfrm_Main::ShowWarning(const std::string& title, const std::string& text) {
+    ui::ShowWarningBox(title, text);
 }
 
 app::WindowGeometry Tfrm_Main::Geometry() const {
@@ -624,8 +532,27 @@ bool Tfrm_Main::WindowVisible() const {
     return IsWindowVisible(m_window) != FALSE;
 }
 
+void Tfrm_Main::BringForward() {
+    if (IsWindowVisible(m_window)) {
+        if (IsIconic(m_window))
+            ::ShowWindow(m_window, SW_RESTORE);
+        BringWindowToTop(m_window);
+    }
+    HWND last = GetLastActivePopup(m_application);
+    if (!last || !IsWindowVisible(last))
+        return;
+    if (IsIconic(last))
+        ::ShowWindow(last, SW_RESTORE);
+    BringWindowToTop(last);
+    SetForegroundWindow(last);
+}
+
 void Tfrm_Main::CloseWindow() {
-    Close();
+    m_core.Close();
+}
+
+void Tfrm_Main::Quit() {
+    PostQuitMessage(0);
 }
 
 void Tfrm_Main::SetCaption(const std::string& caption) {
@@ -633,8 +560,8 @@ void Tfrm_Main::SetCaption(const std::string& caption) {
     TrayIcon->SetHint(caption);
 }
 
-void Tfrm_Main::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) {
-    m_menus.ShowOptions(autoLogin, hideOnStartup, protocol);
+void Tfrm_Main::ShowOptions(const app::Options& options) {
+    m_menus.ShowOptions(options);
 }
 
 void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
@@ -648,7 +575,7 @@ void Tfrm_Main::ShowFilter(const std::string& filter, const std::vector<std::siz
     // Back to every entry only when the list shows fewer.
     if (!filter.empty() || m_listFiltered)
         FillList(filter.empty() ? nullptr : &rows);
-    const std::string line = "Filter: " + filter;
+    const std::string line = app::FilterLine(filter);
     SetWindowTextA(lbl_Filter, line.c_str());
     if (filter.empty() == Shown(lbl_Filter)) {
         ::ShowWindow(lbl_Filter, filter.empty() ? SW_HIDE : SW_SHOWNA);
@@ -681,6 +608,10 @@ void Tfrm_Main::AddToHistory(const std::string& address) {
     m_history.push_back(address);
 }
 
+std::string Tfrm_Main::FastOpenText() const {
+    return ui::WindowText(m_fastOpenEdit);
+}
+
 void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
     // Made when first needed: under Wine, making the dialog from its template costs start-up
     // about as much as the main window and its controls together.
@@ -688,6 +619,25 @@ void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
         m_loginDialog =
             std::make_unique<Tfrm_InputUser>(m_core.loginDialog(), m_window, m_application);
     m_loginDialog->Present(view);
+}
+
+void Tfrm_Main::SetLoginFields(const app::LoginView& view) {
+    if (m_loginDialog)
+        m_loginDialog->Fill(view);
+}
+
+app::LoginInput Tfrm_Main::LoginFields() const {
+    return m_loginDialog ? m_loginDialog->Input() : app::LoginInput{};
+}
+
+void Tfrm_Main::FocusLoginField(app::LoginField field) {
+    if (m_loginDialog)
+        m_loginDialog->Focus(field);
+}
+
+void Tfrm_Main::CloseLoginDialog() {
+    if (m_loginDialog)
+        m_loginDialog->Close();
 }
 
 void Tfrm_Main::RaiseLoginDialog() {

@@ -2,7 +2,6 @@
 
 #include "app/face.h"
 #include "app/main_window.h"
-#include "instance/one_instance.h"
 #include "ui/win32/login_dialog.h"
 #include "ui/win32/menus.h"
 #include "ui/win32/posted_tasks.h"
@@ -31,24 +30,14 @@ public:
     Tfrm_Main(const Tfrm_Main&) = delete;
     Tfrm_Main& operator=(const Tfrm_Main&) = delete;
 
-    // Start-up: the single-instance guard looks for an earlier copy, then the behaviour's
-    // creation handler runs with the program's arguments.
-    void Start(const std::vector<std::string>& arguments);
-    bool EndRequested() const { return m_core.EndRequested(); }
-    bool ShowOnStart() const { return m_core.ShowOnStart(); }
-    // This copy found an earlier one running and ends without its close handler.
-    bool GivesWay() const { return m_priorInstance && m_priorInstance->GivesWay(); }
+    app::MainWindow& core() { return m_core; }
+    // How this copy meets the others, through its application window.
+    ui::PriorInstance& Copies() { return *m_priorInstance; }
 
     // Called by the message loop for every message before it is dispatched: the window
     // and the login dialog see their keys before their controls do. Returns whether the
     // message was used up.
     bool PreTranslate(MSG& message);
-
-    // The end of the run: a window still visible is hidden as it goes, which saves its
-    // geometry (not for a copy that gives way, nor when the desktop session ended); the
-    // tray icon goes, and the single-instance guard lets go of its mutex or, in a copy
-    // that gives way, brings the earlier copy forward.
-    void Finish();
 
     // app::Face
     void ShowMessage(const std::string& text) override;
@@ -58,19 +47,31 @@ public:
     std::optional<std::string> ChooseFile(const std::string& title,
                                           const std::string& defaultName) override;
     void ReportError(const std::exception& error) override;
+    void ShowWarning(const std::string& title, const std::string& text) override;
     app::WindowGeometry Geometry() const override;
     void SetGeometry(const app::WindowGeometry& geometry) override;
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowVisible() const override;
+    void BringForward() override;
+    // Explorer's notification area is always there, and takes the icon back when it comes
+    // back itself.
+    bool TrayAvailable() const override { return true; }
     void CloseWindow() override;
+    void Quit() override;
     void SetCaption(const std::string& caption) override;
-    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) override;
+    void ShowOptions(const app::Options& options) override;
+    void PopUpSessionMenu(app::PopUpAt at) override;
     void ShowSessions(const std::vector<app::SessionEntry>& entries) override;
     void ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,
                     std::optional<std::size_t> selected) override;
     void AddToHistory(const std::string& address) override;
+    std::string FastOpenText() const override;
     void ShowLoginDialog(const app::LoginView& view) override;
+    void SetLoginFields(const app::LoginView& view) override;
+    app::LoginInput LoginFields() const override;
+    void FocusLoginField(app::LoginField field) override;
+    void CloseLoginDialog() override;
     void RaiseLoginDialog() override;
     bool LoginDialogVisible() const override;
     void RunOnUiThread(std::function<void()> task) override;
@@ -91,16 +92,11 @@ private:
     void Paint();
     void Command(UINT id, UINT code);
     void MenuCommand(UINT id);
-    void Close();
     void TrayMenu(POINT at);
     // Completes a character typed into the quick-connect box (ui::Complete()); returns
     // whether the character was used up. It only changes the text.
     bool FastOpenComplete(char typed);
     void lbx_SessionsMouseDown(LPARAM point);
-    // The list's own keys; returns whether the key was used up, so that the list does
-    // not act on it as well.
-    bool lbx_SessionsKey(UINT message, WPARAM key);
-    void PopUpSessionMenu(POINT at);
     // Fills the list with `entries`, or with those at `rows` when given.
     void FillList(const std::vector<std::size_t>* rows);
 
@@ -129,8 +125,6 @@ private:
     std::unique_ptr<ui::TrayIcon> TrayIcon;
     std::unique_ptr<Tfrm_InputUser> m_loginDialog;
     std::unique_ptr<ui::PriorInstance> m_priorInstance;
-    // Keeps the single-instance guard (OneInstance) placed on the window.
-    std::unique_ptr<TComponentOwner> m_components;
     // The entries behind the list and the "&Sessions" items, as last shown.
     const std::vector<app::SessionEntry>* m_entries = nullptr;
     // The list shows only some entries (those the filter leaves).
@@ -141,7 +135,4 @@ private:
     // A pick from the quick-connect box's open list is what may start PuTTY; arrow keys
     // and completion only change the text.
     bool m_pickingFromList = false;
-    bool m_closed = false;
-    // Hiding runs the behaviour's hide handler unless set.
-    bool m_quietHide = false;
 };

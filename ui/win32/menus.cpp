@@ -3,85 +3,32 @@
 #include "ui/win32/resource_ids.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace ui {
 
 namespace {
 
-constexpr std::pair<UINT, app::Protocol> kProtocolItems[] = {{IDM_P_RAW, app::Protocol::Raw},
-                                                             {IDM_P_TELNET, app::Protocol::Telnet},
-                                                             {IDM_P_RLOGIN, app::Protocol::Rlogin},
-                                                             {IDM_P_SSH, app::Protocol::SSH}};
-
 // A menu item's id reaches its window in 16 bits.
 constexpr std::size_t kMaxSessionItems = 0x10000 - IDM_SESSION_FIRST;
 
-void AddItem(HMENU menu, UINT id, const char* caption) {
-    AppendMenuA(menu, MF_STRING, id, caption);
+UINT IdOf(app::Command command) {
+    // The items that do nothing all have 0, which is also what a closed menu gives.
+    return command == app::Command::None ? 0 : UINT(IDM_COMMAND_FIRST + int(command));
 }
 
-void AddSeparator(HMENU menu) {
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-}
-
-void AddSubmenu(HMENU menu, HMENU submenu, const char* caption) {
-    AppendMenuA(menu, MF_STRING | MF_POPUP, UINT_PTR(submenu), caption);
-}
-
-void AddRadioItem(HMENU menu, UINT id, const char* caption) {
-    AddItem(menu, id, caption);
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE;
-    info.fType = MFT_STRING | MFT_RADIOCHECK;
-    SetMenuItemInfoA(menu, id, FALSE, &info);
-}
-
-void Check(HMENU menu, UINT id, bool checked) {
-    CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+std::string Caption(const app::MenuItem& item) {
+    std::string caption = item.caption;
+    // The shortcut shows beside the caption; the key itself is the window's.
+    if (item.shortcut)
+        caption = caption + '\t' + item.shortcut;
+    return caption;
 }
 
 } // namespace
 
 Menus::Menus()
-    : m_tray(CreatePopupMenu())
-    , m_sessions(CreatePopupMenu())
-    , m_options(CreatePopupMenu())
-    , m_protocol(CreatePopupMenu())
-    , m_selectSession(CreatePopupMenu()) {
-    AddItem(m_tray, IDM_OPENQUORVEL, "&Open Quorvel");
-    AddItem(m_tray, IDM_NEW, "&New Session");
-    AddSeparator(m_tray); // N1
-    AddSubmenu(m_tray, m_sessions, "&Sessions");
-    AddItem(m_tray, IDM_EXPORT, "Sessions &export");
-    // Shows the shortcut beside the caption; the key itself goes to FormKeyDown.
-    AddItem(m_tray, IDM_REFRESH, "&Refresh\tF5");
-    AddSeparator(m_tray); // N2
-    AddItem(m_tray, IDM_CONFIGURATION, "Configuration - not yet");
-    AddSubmenu(m_tray, m_options, "Options");
-    AddSeparator(m_tray); // N3
-    AddItem(m_tray, IDM_ABOUT, "About");
-    AddSeparator(m_tray); // N6
-    AddItem(m_tray, IDM_EXIT, "&Close");
-
-    AddItem(m_options, IDM_AUTOLOGIN, "Auto-Login");
-    AddItem(m_options, IDM_HIDEONSTARTUP, "Hide on Startup");
-    AddSeparator(m_options); // N7
-    AddSubmenu(m_options, m_protocol, "Default Protocol");
-    AddRadioItem(m_protocol, IDM_P_RAW, "Raw");
-    AddRadioItem(m_protocol, IDM_P_TELNET, "Telnet");
-    AddRadioItem(m_protocol, IDM_P_RLOGIN, "Rlogin");
-    AddRadioItem(m_protocol, IDM_P_SSH, "SSH");
-
-    AddItem(m_selectSession, IDM_S_OPEN, "Open");
-    AddSeparator(m_selectSession); // N4
-    AddItem(m_selectSession, IDM_S_COPY, "&Copy");
-    AddItem(m_selectSession, IDM_S_RENAME, "&Rename");
-    AddItem(m_selectSession, IDM_S_DELETE, "&Delete");
-    AddSeparator(m_selectSession); // N5
-    AddItem(m_selectSession, IDM_S_CONFIGURATION, "Configuration - not yet");
-}
+    : m_tray(Make(app::MenuId::Tray))
+    , m_selectSession(Make(app::MenuId::SelectSession)) {}
 
 Menus::~Menus() {
     // A menu takes its submenus along.
@@ -89,32 +36,74 @@ Menus::~Menus() {
     DestroyMenu(m_selectSession);
 }
 
+HMENU Menus::Make(app::MenuId id) {
+    HMENU menu = CreatePopupMenu();
+    if (app::FilledFromSessions(id))
+        m_sessions = menu;
+    for (const app::MenuItem& item : app::MenuItems(id)) {
+        const std::string caption = Caption(item);
+        const UINT itemId = IdOf(item.command);
+        switch (item.kind) {
+        case app::ItemKind::Separator:
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            break;
+        case app::ItemKind::Submenu:
+            AppendMenuA(menu, MF_STRING | MF_POPUP, UINT_PTR(Make(item.submenu)), caption.c_str());
+            break;
+        case app::ItemKind::Command:
+            AppendMenuA(menu, MF_STRING, itemId, caption.c_str());
+            break;
+        case app::ItemKind::Check:
+        case app::ItemKind::Radio: {
+            AppendMenuA(menu, MF_STRING, itemId, caption.c_str());
+            m_checkItems.emplace_back(menu, itemId);
+            if (item.kind == app::ItemKind::Check)
+                break;
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_STRING | MFT_RADIOCHECK;
+            SetMenuItemInfoA(menu, itemId, FALSE, &info);
+            break;
+        }
+        }
+    }
+    return menu;
+}
+
 void Menus::ShowSessions(const std::vector<app::SessionEntry>& entries) {
+    m_entries = &entries;
+    m_sessionsBehind = true;
+}
+
+void Menus::Opening(HMENU menu) {
+    if (menu != m_sessions || !m_sessionsBehind || !m_entries)
+        return;
+    m_sessionsBehind = false;
     while (GetMenuItemCount(m_sessions) > 0)
         DeleteMenu(m_sessions, 0, MF_BYPOSITION);
-    const std::size_t count = std::min(entries.size(), kMaxSessionItems);
+    const std::size_t count = std::min(m_entries->size(), kMaxSessionItems);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string& name = entries[i].displayName;
+        const app::SessionEntry& entry = (*m_entries)[i];
         const UINT id = UINT(IDM_SESSION_FIRST + i);
-        if (name == "-")
+        if (app::SessionItemKind(entry) == app::ItemKind::Separator)
             AppendMenuA(m_sessions, MF_SEPARATOR, id, nullptr);
         else
-            AppendMenuA(m_sessions, MF_STRING, id, name.c_str());
+            AppendMenuA(m_sessions, MF_STRING, id, entry.displayName.c_str());
     }
 }
 
-void Menus::ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol) {
-    Check(m_options, IDM_AUTOLOGIN, autoLogin);
-    Check(m_options, IDM_HIDEONSTARTUP, hideOnStartup);
-    for (const auto& [id, item] : kProtocolItems)
-        Check(m_protocol, id, item == protocol);
+void Menus::ShowOptions(const app::Options& options) {
+    for (const auto& [menu, id] : m_checkItems) {
+        const bool checked = app::Checked(*CommandOf(id), options);
+        CheckMenuItem(menu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
-std::optional<app::Protocol> Menus::ProtocolOf(UINT id) {
-    for (const auto& [itemId, protocol] : kProtocolItems)
-        if (itemId == id)
-            return protocol;
-    return std::nullopt;
+std::optional<app::Command> Menus::CommandOf(UINT id) {
+    if (id <= IDM_COMMAND_FIRST || id > IDM_COMMAND_FIRST + int(app::Command::SessionDelete))
+        return std::nullopt;
+    return app::Command(int(id - IDM_COMMAND_FIRST));
 }
 
 std::optional<std::size_t> Menus::SessionIndexOf(UINT id) {
@@ -124,8 +113,8 @@ std::optional<std::size_t> Menus::SessionIndexOf(UINT id) {
 }
 
 UINT PopUpMenu(HMENU menu, HWND owner, POINT at) {
-    return UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0,
-                               owner, nullptr));
+    return UINT(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
 }
 
 } // namespace ui

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "app/face.h"
+#include "app/menus.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
 namespace ui {
 
-// The tray icon's menu and the session list's context menu, with their captions; the
-// item ids are in resource_ids.h.
+// The tray icon's menu and the session list's context menu, made from the behaviour's
+// table (app::MenuItems()). A chosen item's id is CommandOf() its command, or, in the
+// "&Sessions" submenu, SessionIndexOf() its entry.
 class Menus {
 public:
     Menus();
@@ -21,28 +23,34 @@ public:
     HMENU Tray() const { return m_tray; }
     HMENU SelectSession() const { return m_selectSession; }
 
-    // Replaces the "&Sessions" submenu's items by one per entry, in order, each captioned
-    // with the entry's name unchanged (a "&" marks an accelerator, a lone "-" draws a
-    // separator line); the entry at index i has the id IDM_SESSION_FIRST + i.
+    // The entries the "&Sessions" submenu shows; they stay alive and unchanged until the
+    // next call. Its items are made when it is opened (Opening()): most users never open
+    // it, and ten thousand menu items cost the program's start as much as its window.
     void ShowSessions(const std::vector<app::SessionEntry>& entries);
-    // Draws the check marks of the options and the protocol's radio item.
-    void ShowOptions(bool autoLogin, bool hideOnStartup, app::Protocol protocol);
+    // For WM_INITMENUPOPUP: brings `menu` up to its entries if it is filled from the list.
+    void Opening(HMENU menu);
+    // Draws the check marks of the check and radio items.
+    void ShowOptions(const app::Options& options);
 
-    // The protocol of a "Default Protocol" item.
-    static std::optional<app::Protocol> ProtocolOf(UINT id);
+    // What the item with `id` does.
+    static std::optional<app::Command> CommandOf(UINT id);
     // The index of the entry of a "&Sessions" item.
     static std::optional<std::size_t> SessionIndexOf(UINT id);
 
 private:
+    HMENU Make(app::MenuId id);
+
+    // The check and radio items, by their menu and id.
+    std::vector<std::pair<HMENU, UINT>> m_checkItems;
+    HMENU m_sessions = nullptr;
     HMENU m_tray;
-    HMENU m_sessions;
-    HMENU m_options;
-    HMENU m_protocol;
     HMENU m_selectSession;
+    const std::vector<app::SessionEntry>* m_entries = nullptr;
+    bool m_sessionsBehind = false;
 };
 
-// Opens `menu` at the screen point `at` for `owner` and waits until it closes: the id of
-// the item chosen, or 0.
+// Opens `menu` at the screen point `at` for `owner`, which gets the menu's notifications
+// (WM_INITMENUPOPUP), and waits until it closes: the id of the item chosen, or 0.
 UINT PopUpMenu(HMENU menu, HWND owner, POINT at);
 
 } // namespace ui

@@ -1,44 +1,46 @@
 #pragma once
 
-#include "instance/one_instance.h"
+#include "app/copy_transport.h"
 
+#include <optional>
 #include <string>
 #include <windows.h>
 
 namespace ui {
 
-// What the single-instance guard needs from the program on Windows. The copies meet
-// through the application window: a hidden top-level window of the class
-// kApplicationClass that carries the application title "Quorvel" and owns the
-// program's other windows. A later copy finds the first one's by class and title,
-// restores it and its last active window if minimised and brings that window forward.
-class PriorInstance : public TInstanceApplication, public TActivationService {
+// How copies of the program reach each other on Windows: through their application
+// windows, hidden top-level windows of the class kApplicationClass titled with the
+// application title, which a later copy finds with FindWindowA.
+//
+// A plain request to come forward is carried out by the later copy itself, which Windows
+// lets take the foreground: it restores the first copy's application window and its last
+// active window if minimised and brings that window forward. Every other request travels
+// as WM_COPYDATA to the first copy's application window, which answers with WM_COPYDATA
+// to the asking copy's window before its SendMessage returns. A request or answer longer
+// than instance::kMaxRequestLine is refused.
+class PriorInstance final : public app::CopyTransport {
 public:
     static constexpr const char* kApplicationClass = "QuorvelApplication";
-    static constexpr const char* kApplicationTitle = "Quorvel";
 
+    // `applicationWindow` is this copy's; its procedure hands WM_COPYDATA to CopyData().
     explicit PriorInstance(HWND applicationWindow);
 
-    // Whether this copy found another running and gives way to it.
-    bool GivesWay() const { return m_givesWay; }
-
-    std::string Title() const override;
-    std::string ExeName() const override;
-    // The program checks GivesWay() once start-up is done and ends before its event loop.
-    void Terminate() override;
-    void ShowException(const std::exception& error) override;
-    void ShowWarning(const std::string& title, const std::string& text) override;
-
     // The application window is the meeting place: it exists already, and goes with the
-    // program.
-    void Listen(const std::string& meetingPlace) override;
+    // program, so only the answering starts and stops here.
+    bool Listen(const std::string& meetingPlace, Answerer answer) override;
     void StopListening() override;
-    // Raises std::runtime_error when no earlier copy's window is found.
-    void AskPriorInstance(const std::string& meetingPlace) override;
+    std::optional<std::string> Ask(const std::string& meetingPlace,
+                                   const instance::PriorRequest& request) override;
+
+    // A WM_COPYDATA that reached the application window from the window `sender`; returns
+    // whether it was one of the copies' (TRUE to return from the window procedure).
+    bool CopyData(HWND sender, const COPYDATASTRUCT& data);
 
 private:
     HWND m_applicationWindow;
-    bool m_givesWay = false;
+    Answerer m_answer;
+    // The answer to this copy's request, once it came.
+    std::optional<std::string> m_reply;
 };
 
 } // namespace ui

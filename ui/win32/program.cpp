@@ -1,49 +1,53 @@
 #include "ui/win32/program.h"
 
-#include "platform/harden.h"
+#include "app/program.h"
+#include "ui/win32/console.h"
 #include "ui/win32/main_window.h"
 
-#include <cstdio>
 #include <memory>
-#include <stdexcept>
 
 namespace ui {
 
 namespace {
 
-int RunMessageLoop(Tfrm_Main& mainWindow) {
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (mainWindow.PreTranslate(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+// The Windows face of a whole run: the main window, which owns the rest, and the message
+// loop.
+class Win32Program final : public app::ProgramFace {
+public:
+    explicit Win32Program(HINSTANCE instance)
+        : m_window(instance) {}
+
+    app::MainWindow& Window() override { return m_window.core(); }
+    app::Face& Windows() override { return m_window; }
+    app::CopyTransport& Copies() override { return m_window.Copies(); }
+
+    int RunEventLoop() override {
+        // Whatever the command line had to say is said by now.
+        DetachConsole();
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            if (m_window.PreTranslate(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        return int(message.wParam);
     }
-    return int(message.wParam);
-}
+
+private:
+    Tfrm_Main m_window;
+};
 
 } // namespace
 
-int RunProgram(HINSTANCE instance, const std::vector<std::string>& arguments) {
-    platform::HardenProcess();
-    std::unique_ptr<Tfrm_Main> mainWindow;
-    try {
-        mainWindow = std::make_unique<Tfrm_Main>(instance);
-    } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "quorvel: %s\n", error.what());
-        return 1;
-    }
-    mainWindow->Start(arguments);
-    int result = 0;
-    if (!mainWindow->EndRequested()) {
-        if (mainWindow->ShowOnStart())
-            mainWindow->ShowWindow();
-        // A copy that gives way shows its window only briefly, and never runs the loop.
-        if (!mainWindow->GivesWay())
-            result = RunMessageLoop(*mainWindow);
-    }
-    mainWindow->Finish();
-    return result;
+int RunProgram(HINSTANCE instance, const std::string& program,
+               const std::vector<std::string>& arguments) {
+    AttachParentConsole();
+    app::StandardConsole console;
+    return app::RunProgram(arguments, program, console,
+                           [instance]() -> std::unique_ptr<app::ProgramFace> {
+                               return std::make_unique<Win32Program>(instance);
+                           });
 }
 
 } // namespace ui

@@ -28,27 +28,8 @@
 #define IDC_PROMPT_TEXT 301
 #define IDC_PROMPT_EDIT 302
 
-// The tray menu's items.
-#define IDM_OPENQUORVEL 1001
-#define IDM_NEW 1002
-#define IDM_EXPORT 1003
-#define IDM_REFRESH 1004
-#define IDM_CONFIGURATION 1005
-#define IDM_AUTOLOGIN 1006
-#define IDM_HIDEONSTARTUP 1007
-#define IDM_P_RAW 1008
-#define IDM_P_TELNET 1009
-#define IDM_P_RLOGIN 1010
-#define IDM_P_SSH 1011
-#define IDM_ABOUT 1012
-#define IDM_EXIT 1013
-
-// The session list's context menu.
-#define IDM_S_OPEN 1101
-#define IDM_S_COPY 1102
-#define IDM_S_RENAME 1103
-#define IDM_S_DELETE 1104
-#define IDM_S_CONFIGURATION 1105
+// The menus' items: the item of app::Command c has IDM_COMMAND_FIRST + c.
+#define IDM_COMMAND_FIRST 1000
 
 // The "&Sessions" submenu: the entry at index i has IDM_SESSION_FIRST + i.
 #define IDM_SESSION_FIRST 20000

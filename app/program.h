@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/copy_transport.h"
+#include "app/face.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class MainWindow;
+
+// What a face gives the whole run: its windows, drawn over the behaviour it made for
+// them, the carrier that lets copies reach each other, and its event loop. It is built
+// only once the command line asks for the windows, so that --help, --version and --list
+// need no display.
+class ProgramFace {
+public:
+    virtual ~ProgramFace() = default;
+
+    virtual MainWindow& Window() = 0;
+    virtual Face& Windows() = 0;
+    virtual CopyTransport& Copies() = 0;
+    // Runs the event loop until Face::Quit(); gives the exit code.
+    virtual int RunEventLoop() = 0;
+};
+
+// Builds the face; raises std::runtime_error when its windows cannot be made.
+using FaceMaker = std::function<std::unique_ptr<ProgramFace>()>;
+
+// Where the program's answers on its command line go.
+class Console {
+public:
+    virtual ~Console() = default;
+    // Each writes all of `text` and flushes it; false when it could not.
+    virtual bool Out(std::string_view text) = 0;
+    virtual bool Err(std::string_view text) = 0;
+};
+
+// The process's standard output and error.
+class StandardConsole final : public Console {
+public:
+    bool Out(std::string_view text) override;
+    bool Err(std::string_view text) override;
+};
+
+// The whole program for its arguments (after its name, as bytes), named `program` in its
+// usage text; returns the exit code. The options that need no window are answered on
+// `console` at once. Otherwise the face is built; the single-instance guard looks
+// for a running copy; the main window's start-up runs; the window is shown unless it
+// starts in the tray (where there is a tray to hold it); and the first copy does what the
+// command line asked and runs the event loop until it is closed. A copy that gives way
+// hands its request to the first copy as it ends, and ends with 1 when that copy refused
+// it or did not answer, saying so on the console.
+int RunProgram(const std::vector<std::string>& arguments, const std::string& program,
+               Console& console, const FaceMaker& makeFace);
+
+} // namespace app

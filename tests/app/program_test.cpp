@@ -1,0 +1,367 @@
+// The whole run: what the command line answers without any window, what a copy shows and
+// does as it starts, and what a later copy hands over to the first one and how that ends.
+// The copies run in this process, each with a recording face, meeting through a table of
+// meeting places in place of the face's carrier.
+
+#include "core_fixture.h"
+
+#include "app/program.h"
+#include "instance/prior_request.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The meeting places of the copies in this process.
+using Switchboard = std::map<std::string, app::CopyTransport::Answerer>;
+
+class SwitchboardTransport final : public app::CopyTransport {
+public:
+    explicit SwitchboardTransport(Switchboard& board)
+        : m_board(board) {}
+
+    bool Listen(const std::string& meetingPlace, Answerer answer) override {
+        m_place = meetingPlace;
+        m_board[meetingPlace] = std::move(answer);
+        return true;
+    }
+    void StopListening() override { m_board.erase(m_place); }
+    std::optional<std::string> Ask(const std::string& meetingPlace,
+                                   const instance::PriorRequest& request) override {
+        const auto first = m_board.find(meetingPlace);
+        if (first == m_board.end() || !answers)
+            return std::nullopt;
+        std::string line = instance::EncodeRequest(request);
+        line.pop_back();
+        std::string answer = first->second(line);
+        answer.pop_back();
+        return answer;
+    }
+
+    // Whether a first copy's answer comes back at all.
+    bool answers = true;
+
+private:
+    Switchboard& m_board;
+    std::string m_place;
+};
+
+// One copy of the program: its recording face, its behaviour and its carrier. Its event
+// loop runs the tasks handed to the face, then `whileRunning`, then the tasks again.
+class TestCopy final : public app::ProgramFace {
+public:
+    explicit TestCopy(Switchboard& board)
+        : transport(board)
+        , window(face, std::ref(launcher)) {
+        face.onHide = [this] { window.FormHide(); };
+        face.onLoginClose = [this] { window.loginDialog().FormCloseQuery(); };
+    }
+
+    app::MainWindow& Window() override { return window; }
+    app::Face& Windows() override { return face; }
+    app::CopyTransport& Copies() override { return transport; }
+    int RunEventLoop() override {
+        loopRan = true;
+        shownWhenLoopRan = face.windowVisible;
+        while (face.RunNextTask(0)) {
+        }
+        if (whileRunning)
+            whileRunning();
+        while (face.RunNextTask(0)) {
+        }
+        return 0;
+    }
+
+    RecordingFace face;
+    RecordingLauncher launcher;
+    SwitchboardTransport transport;
+    app::MainWindow window;
+    std::function<void()> whileRunning;
+    bool loopRan = false;
+    bool shownWhenLoopRan = false;
+};
+
+// A face the program borrows, so that the test can look at it once the run is over.
+class Borrowed final : public app::ProgramFace {
+public:
+    explicit Borrowed(app::ProgramFace& face)
+        : m_face(face) {}
+    app::MainWindow& Window() override { return m_face.Window(); }
+    app::Face& Windows() override { return m_face.Windows(); }
+    app::CopyTransport& Copies() override { return m_face.Copies(); }
+    int RunEventLoop() override { return m_face.RunEventLoop(); }
+
+private:
+    app::ProgramFace& m_face;
+};
+
+class RecordingConsole final : public app::Console {
+public:
+    bool Out(std::string_view text) override {
+        out += text;
+        return true;
+    }
+    bool Err(std::string_view text) override {
+        err += text;
+        return true;
+    }
+    std::string out;
+    std::string err;
+};
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunCopy(const Args& arguments, app::ProgramFace* face) {
+    RecordingConsole console;
+    Outcome outcome;
+    outcome.code = app::RunProgram(arguments, "quorvel", console, [face] {
+        if (!face)
+            throw std::runtime_error("no face may be built for this");
+        return std::make_unique<Borrowed>(*face);
+    });
+    outcome.out = console.out;
+    outcome.err = console.err;
+    return outcome;
+}
+
+struct AnswerCase {
+    const char* sentence;
+    Args arguments;
+    int code;
+    std::string out;
+    std::string err;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"version", {"--version"}, 0, "Quorvel " QUORVEL_VERSION "\n", ""},
+    {"the list of saved sessions in the list's order, names as bytes",
+     {"--list"},
+     0,
+     "alpha one\nBeta\nZ\xC3\xBCrich\n",
+     ""},
+    {"an option the program does not know",
+     {"--frobnicate"},
+     2,
+     "",
+     "quorvel: unknown option --frobnicate\nTry 'quorvel --help' for more.\n"},
+    {"open without its name",
+     {"--show", "--open"},
+     2,
+     "",
+     "quorvel: --open needs the name of a saved session\nTry 'quorvel --help' for more.\n"},
+};
+
+class CommandLineAnswers : public testing::TestWithParam<AnswerCase> {};
+
+// None of these builds the face, which would need a display.
+TEST_P(CommandLineAnswers, WithoutAnyWindow) {
+    const AnswerCase& c = GetParam();
+    CoreFixture core;
+    core.AddSession("Beta", {});
+    core.AddSession("alpha one", {});
+    core.AddSession("Z\xC3\xBCrich", {});
+    const Outcome outcome = RunCopy(c.arguments, nullptr);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineAnswers, testing::ValuesIn(kAnswerCases),
+                         SentenceName<testing::TestParamInfo<AnswerCase>>);
+
+TEST(CommandLine, HelpNamesTheProgramAndItsOptions) {
+    CoreFixture core;
+    const Outcome outcome = RunCopy({"--help", "--show"}, nullptr);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_TRUE(outcome.out.starts_with("Usage: quorvel [OPTION]... [beep]\n")) << outcome.out;
+    EXPECT_NE(outcome.out.find("--open NAME"), std::string::npos);
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CommandLine, WindowsThatCannotBeMadeEndTheProgramWithTheReason) {
+    CoreFixture core;
+    const Outcome outcome = RunCopy({"--show"}, nullptr);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err, "quorvel: no face may be built for this\n");
+}
+
+struct StartCase {
+    const char* sentence;
+    std::optional<std::string> settings;
+    bool tray;
+    Args arguments;
+    bool shown;   // when the loop starts
+    bool loopRan; // false: the program ended during start-up
+};
+
+const StartCase kStartCases[] = {
+    {"the window shows at start", "[PROGRAM]\nPUTTY=putty\n", true, {}, true, true},
+    {"Hide on Startup starts in the tray",
+     "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n",
+     true,
+     {},
+     false,
+     true},
+    {"Hide on Startup without a tray still shows the window",
+     "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n",
+     false,
+     {},
+     true,
+     true},
+    {"show asks for the window of the first copy",
+     "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n",
+     true,
+     {"--show"},
+     true,
+     true},
+    {"beep in any case shows the window",
+     "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n",
+     true,
+     {"BeEp"},
+     true,
+     true},
+    {"no PuTTY chosen ends before the loop", std::nullopt, false, {}, false, false},
+};
+
+class StartUp : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUp, ShowsTheWindowOrNotAndRunsTheLoop) {
+    const StartCase& c = GetParam();
+    CoreFixture core(c.settings);
+    Switchboard board;
+    TestCopy copy(board);
+    copy.face.trayAvailable = c.tray;
+    const Outcome outcome = RunCopy(c.arguments, &copy);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(copy.loopRan, c.loopRan);
+    EXPECT_EQ(copy.shownWhenLoopRan, c.shown);
+    EXPECT_FALSE(copy.face.windowVisible) << "the window is hidden as the program ends";
+    EXPECT_TRUE(board.empty()) << "the meeting place goes with the first copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartUp, testing::ValuesIn(kStartCases),
+                         SentenceName<testing::TestParamInfo<StartCase>>);
+
+// The session opens once the loop runs, as a double-click on it would: with Auto-Login at
+// once, here.
+TEST(StartUp, OpenOpensAListedSessionOnceTheLoopRunsAndNamesOneThatIsNot) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\n");
+    core.AddSession("web", {{"UserName", "root"}, {"UserPW", "pw"}});
+    Switchboard board;
+    TestCopy copy(board);
+    bool startedBeforeTheLoop = true;
+    copy.whileRunning = [&] { startedBeforeTheLoop = false; };
+    copy.face.trayAvailable = true;
+    Outcome outcome = RunCopy({"--open", "web"}, &copy);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(copy.launcher.starts,
+              (std::vector<Args>{{"-load", "web", "-l", "root", "-pw", "pw"}}));
+    EXPECT_FALSE(startedBeforeTheLoop);
+
+    TestCopy alone(board);
+    outcome = RunCopy({"--open", "nowhere"}, &alone);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.err, "quorvel: no saved session is named \"nowhere\"\n");
+    EXPECT_TRUE(alone.loopRan);
+    EXPECT_TRUE(alone.launcher.starts.empty());
+}
+
+struct HandOverCase {
+    const char* sentence;
+    Args arguments;
+    bool firstAnswers;
+    int code;
+    std::string err;
+    std::vector<std::string> firstCalls; // the first copy's calls from the hand-over on
+    std::vector<Args> firstStarts;
+};
+
+const HandOverCase kHandOverCases[] = {
+    {"a plain start brings the first copy forward", {}, true, 0, "", {"bring forward"}, {}},
+    {"show shows the first copy's window", {"--show"}, true, 0, "", {"show"}, {}},
+    {"open opens the session in the first copy",
+     {"--open", "web"},
+     true,
+     0,
+     "",
+     {},
+     {{"-load", "web", "-l", "root", "-pw", "pw"}}},
+    {"open for a name the list does not show is refused to the later copy",
+     {"--open", "nowhere"},
+     true,
+     1,
+     "quorvel: the running copy refused: no saved session is named \"nowhere\"\n",
+     {},
+     {}},
+    {"a request nobody answers is reported",
+     {"--show"},
+     false,
+     1,
+     "quorvel: the running copy did not answer\n",
+     {},
+     {}},
+    {"a plain start nobody answers ends quietly", {}, false, 0, "", {}, {}},
+};
+
+class HandOver : public testing::TestWithParam<HandOverCase> {};
+
+TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
+    const HandOverCase& c = GetParam();
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=1\n");
+    core.AddSession("web", {{"UserName", "root"}, {"UserPW", "pw"}});
+    Switchboard board;
+    TestCopy first(board);
+    TestCopy later(board);
+    later.transport.answers = c.firstAnswers;
+    later.face.trayAvailable = false; // so that it shows its window as it starts
+    Outcome outcome;
+    std::string settingsBefore;
+    std::string settingsAfter;
+    std::size_t firstCallsBefore = 0;
+    first.whileRunning = [&] {
+        settingsBefore = core.Settings();
+        firstCallsBefore = first.face.calls.size();
+        outcome = RunCopy(c.arguments, &later);
+        settingsAfter = core.Settings();
+    };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_FALSE(later.loopRan);
+    EXPECT_TRUE(later.launcher.starts.empty());
+    EXPECT_EQ(later.face.Calls("show").size(), 1u) << "shown briefly as it starts";
+    EXPECT_EQ(later.face.Calls("caption:").size(), 1u) << "its start-up ran in full";
+    EXPECT_EQ(settingsAfter, settingsBefore) << "a copy that gives way writes nothing";
+
+    std::vector<std::string> firstCalls(first.face.calls.begin() + long(firstCallsBefore),
+                                        first.face.calls.end());
+    std::erase_if(firstCalls, [](const std::string& call) { return call == "hide"; });
+    EXPECT_EQ(firstCalls, c.firstCalls);
+    EXPECT_EQ(first.launcher.starts, c.firstStarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HandOver, testing::ValuesIn(kHandOverCases),
+                         SentenceName<testing::TestParamInfo<HandOverCase>>);
+
+TEST(HandOver, AfterTheFirstCopyEndsANewCopyRunsAsTheFirst) {
+    CoreFixture core;
+    Switchboard board;
+    TestCopy first(board);
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+    TestCopy next(board);
+    EXPECT_EQ(RunCopy({"--show"}, &next).code, 0);
+    EXPECT_TRUE(next.loopRan);
+}
+
+} // namespace
