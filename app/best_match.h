@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session_entries.h"
+#include "app/session_entry.h"
 #include "app/usage_store.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "app/keys.h"
 #include "app/menus.h"
-#include "app/session_entries.h"
+#include "app/session_entry.h"
 #include "platform/secure_wipe.h"
 
 #include <cstddef>

@@ -8,11 +8,12 @@
 #include "app/main_window.h"
 
 #include "app/settings.h"
+#include "app/version.h"
 #include "platform/atom.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "text/ascii.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace app {
@@ -25,12 +26,6 @@ constexpr const char* kAboutText = "V." QUORVEL_VERSION "\r\rhttps://quorvel.exa
 constexpr const char* kHotKeyAtomName = "Quorvel_HOTKEY";
 // The Q key, in the numbering of the key codes in keys.h.
 constexpr unsigned kVirtualKeyQ = 81;
-
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return text;
-}
 
 } // namespace
 
@@ -66,7 +61,7 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
     }
     m_face.SetCaption(kVersionCaption);
     for (const std::string& argument : arguments)
-        if (AsciiLower(argument) == "beep")
+        if (LowerAscii(argument) == "beep")
             ShowMainWindow();
 }
 

@@ -3,9 +3,10 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/running_copy.h"
-#include "app/session_entries.h"
+#include "app/version.h"
 #include "instance/one_instance.h"
 #include "platform/harden.h"
+#include "sessions/session_list.h"
 
 #include <cstdio>
 #include <stdexcept>

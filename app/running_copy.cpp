@@ -1,8 +1,8 @@
 #include "app/running_copy.h"
 
 #include "app/main_window.h"
-#include "app/session_entries.h"
 #include "platform/settings_path.h"
+#include "sessions/session_list.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "app/usage_file.h"
 
-#include "putty_names/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,13 +1,19 @@
 #include "bench/bench_support.h"
 
+#include "bench/map_watch.h"
 #include "platform/registry.h"
 #include "sessions/session_store.h"
+#include "support/spawn.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +41,60 @@ void WriteSessions(const std::string& puttyDir, int count) {
             throw std::runtime_error("cannot create session " + name);
         registry.WriteString("HostName", "host" + std::to_string(n) + ".example.org");
     }
+}
+
+pid_t SpawnQuiet(const std::vector<std::string>& args) {
+    return testing_support::Spawn(args, {.quiet = true});
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+std::optional<rusage> WaitForExit(pid_t pid, double seconds) {
+    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    pollfd ready{pidFd, POLLIN, 0};
+    const bool ended = pidFd >= 0 && poll(&ready, 1, int(seconds * 1000)) == 1;
+    if (pidFd >= 0)
+        close(pidFd);
+    if (!ended)
+        kill(pid, SIGKILL);
+    rusage usage{};
+    int status = 0;
+    wait4(pid, &status, 0, &usage);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return usage;
+}
+
+void Stop(pid_t pid, int signal) {
+    kill(pid, signal);
+    WaitForExit(pid, 5);
+}
+
+std::optional<double> TimeToMap(MapWatch& watch, const std::vector<std::string>& args,
+                                const char* title, int endSignal) {
+    watch.Drain();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = SpawnQuiet(args);
+    const bool mapped = watch.WaitForMap(title, 60);
+    const double elapsed = MillisecondsSince(start);
+    Stop(pid, endSignal);
+    if (!mapped)
+        return std::nullopt;
+    return elapsed;
+}
+
+std::optional<pid_t> StartTrayHost(MapWatch& watch) {
+    const pid_t trayer = SpawnQuiet({"trayer", "--edge", "top", "--align", "right", "--widthtype",
+                                     "pixel", "--width", "100", "--height", "24"});
+    for (int i = 0; i < 500 && !watch.TrayHostPresent(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (watch.TrayHostPresent())
+        return trayer;
+    Stop(trayer);
+    return std::nullopt;
 }
 
 Summary Summarise(std::vector<double> values) {
@@ -70,6 +130,18 @@ void PrintRow(const Row& row) {
                 Format(row.value.max).c_str(), row.runs, floor.c_str(), ratio.c_str(),
                 row.goal.c_str(), row.verdict.c_str());
     std::fflush(stdout);
+}
+
+Row FigureRow(std::string figure, std::string unit, const std::vector<double>& values,
+              std::string floorName, const std::vector<double>& floor) {
+    Row row;
+    row.figure = std::move(figure);
+    row.unit = std::move(unit);
+    row.runs = int(values.size());
+    row.value = Summarise(values);
+    row.floorName = std::move(floorName);
+    row.floor = Summarise(floor);
+    return row;
 }
 
 std::string Verdict(int runs, bool met) {

@@ -6,6 +6,8 @@
 //   floor_gui --hidden  shows only the tray icon; Super+Q shows the window; runs until killed
 //   floor_gui --window  shows only the window, with no tray icon or menu; runs until killed
 
+#include "bench/quit_when_shown.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
@@ -15,14 +17,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
@@ -53,19 +51,6 @@ QIcon DrawnIcon() {
     pixmap.fill(Qt::darkBlue);
     QPainter(&pixmap).fillRect(3, 3, 10, 10, Qt::white);
     return QIcon(pixmap);
-}
-
-bool Exposed(const QWidget* widget) {
-    return widget->windowHandle() && widget->windowHandle()->isExposed();
-}
-
-// Qt's XEmbed tray icon is a top-level widget of its own that is exposed once a tray
-// has embedded it; without one there is nothing to wait for.
-bool TrayIconShown() {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("QSystemTrayIconSys"))
-            return Exposed(widget);
-    return true;
 }
 
 // Super+Q grabbed on the root window of Qt's own connection, showing `window`.
@@ -161,17 +146,7 @@ int main(int argc, char** argv) {
     } else {
         window.show();
     }
-    if (mode.empty()) {
-        auto* poll = new QTimer(&window);
-        QObject::connect(poll, &QTimer::timeout, &window, [&window] {
-            if (!Exposed(&window) || !TrayIconShown())
-                return;
-            std::printf("%lld\n", static_cast<long long>(
-                                      std::chrono::steady_clock::now().time_since_epoch().count()));
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-        poll->start(1);
-    }
+    if (mode.empty())
+        bench::QuitWhenShown(window);
     return app.exec();
 }

@@ -248,14 +248,10 @@ int main(int argc, char** argv) {
                 for (const auto& [complete, end] : ends) {
                     const std::string arg = "/" + std::to_string(sessions);
                     const std::string name = benchmark + arg + complete;
-                    bench::Row row;
-                    row.figure =
-                        "RefreshSessions, " + std::to_string(sessions) + " sessions " + kind + end;
-                    row.unit = "ms";
-                    row.runs = int(collector.times[name].size());
-                    row.value = bench::Summarise(collector.times[name]);
-                    row.floorName = "read dir + sort";
-                    row.floor = bench::Summarise(collector.times["ReadAndSort" + arg]);
+                    bench::Row row = bench::FigureRow(
+                        "RefreshSessions, " + std::to_string(sessions) + " sessions " + kind + end,
+                        "ms", collector.times[name], "read dir + sort",
+                        collector.times["ReadAndSort" + arg]);
                     // The submenu filled from empty at the largest size is reported only,
                     // held to no goal.
                     if (sessions == 100000 && std::string(benchmark) == "FirstFill" &&
@@ -268,13 +264,9 @@ int main(int argc, char** argv) {
                     }
                     bench::PrintRow(row);
                 }
-        bench::Row launch;
-        launch.figure = "quick connect: Enter to PuTTY started";
-        launch.unit = "ms";
-        launch.runs = int(collector.times["QuickConnect"].size());
-        launch.value = bench::Summarise(collector.times["QuickConnect"]);
-        launch.floorName = "bare posix_spawn";
-        launch.floor = bench::Summarise(collector.times["BareSpawn"]);
+        bench::Row launch = bench::FigureRow("quick connect: Enter to PuTTY started", "ms",
+                                             collector.times["QuickConnect"], "bare posix_spawn",
+                                             collector.times["BareSpawn"]);
         launch.goal = "<= 5 ms";
         launch.verdict = bench::Verdict(launch.runs, launch.value.median <= 5);
         bench::PrintRow(launch);

@@ -200,13 +200,7 @@ QStringList SessionNames(const std::string& puttyDir) {
 
 bench::Row KeyRow(const std::string& figure, const std::vector<double>& values,
                   const std::vector<double>& floor, double goal) {
-    bench::Row row;
-    row.figure = figure;
-    row.unit = "ms";
-    row.runs = int(values.size());
-    row.value = bench::Summarise(values);
-    row.floorName = "key + viewport update";
-    row.floor = bench::Summarise(floor);
+    bench::Row row = bench::FigureRow(figure, "ms", values, "key + viewport update", floor);
     row.goal = "<= " + std::to_string(int(goal)) + " ms";
     row.verdict = bench::Verdict(row.runs, row.value.median <= goal);
     return row;

@@ -24,12 +24,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,38 +49,9 @@ constexpr const char* kQuorvelTitle = "Quorvel V.0.1.8";
 constexpr const char* kPuttyTitle = "PuTTY Configuration";
 constexpr const char* kFloorTitle = "Floor";
 
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// What the programs print (GTK's warnings, say) would only clutter the table.
-pid_t Spawn(const std::vector<std::string>& args) {
-    return testing_support::Spawn(args, {.quiet = true});
-}
-
-// Waits up to `seconds` for `pid` to end and returns its resource use; kills it when it
-// does not end in time and returns nothing.
-std::optional<rusage> WaitForExit(pid_t pid, double seconds) {
-    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
-    pollfd ready{pidFd, POLLIN, 0};
-    const bool ended = pidFd >= 0 && poll(&ready, 1, int(seconds * 1000)) == 1;
-    if (pidFd >= 0)
-        close(pidFd);
-    if (!ended)
-        kill(pid, SIGKILL);
-    rusage usage{};
-    int status = 0;
-    wait4(pid, &status, 0, &usage);
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return usage;
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    if (!WaitForExit(pid, 5))
-        waitpid(pid, nullptr, WNOHANG);
-}
+using bench::MillisecondsSince;
+using bench::SpawnQuiet;
+using bench::Stop;
 
 struct ProcessFigures {
     double milliseconds;
@@ -99,7 +68,7 @@ std::optional<ProcessFigures> TimedStart(const std::vector<std::string>& args) {
     const auto start = Clock::now();
     const pid_t pid = testing_support::Spawn(args, {.stdoutFd = shown[1], .quiet = true});
     close(shown[1]);
-    const std::optional<rusage> usage = WaitForExit(pid, 30);
+    const std::optional<rusage> usage = bench::WaitForExit(pid, 30);
     std::string printed;
     char buffer[64];
     for (ssize_t n; (n = read(shown[0], buffer, sizeof buffer)) > 0;)
@@ -110,20 +79,6 @@ std::optional<ProcessFigures> TimedStart(const std::vector<std::string>& args) {
     const Clock::time_point shownAt{Clock::duration(std::stoll(printed))};
     return ProcessFigures{std::chrono::duration<double, std::milli>(shownAt - start).count(),
                           double(usage->ru_maxrss) / 1024};
-}
-
-// Time from the start until a window named `title` is mapped; the program is then ended.
-std::optional<double> TimeToMap(bench::MapWatch& watch, const std::vector<std::string>& args,
-                                const char* title) {
-    watch.Drain();
-    const auto start = Clock::now();
-    const pid_t pid = Spawn(args);
-    const bool mapped = watch.WaitForMap(title, 60);
-    const double elapsed = MillisecondsSince(start);
-    Stop(pid);
-    if (!mapped)
-        return std::nullopt;
-    return elapsed;
 }
 
 struct Activity {
@@ -179,7 +134,7 @@ void Settle(pid_t pid, std::chrono::milliseconds quiet) {
 // Starts a program that stays hidden in the tray, lets it settle (no context switch for
 // half a second), then counts what it does over kIdleSeconds.
 std::optional<Activity> IdleActivity(const std::vector<std::string>& args) {
-    const pid_t pid = Spawn(args);
+    const pid_t pid = SpawnQuiet(args);
     Settle(pid, std::chrono::milliseconds(500));
     const Activity before = ReadActivity(pid);
     std::fprintf(stderr, "  %s: %ld context switches, %.0f ms CPU while starting\n",
@@ -215,7 +170,7 @@ struct Response {
 // found in the tray by `resourceName`, its executable's file name.
 std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::string>& args,
                                 const std::string& resourceName, const char* title) {
-    const pid_t pid = Spawn(args);
+    const pid_t pid = SpawnQuiet(args);
     std::optional<bench::MapWatch::Point> icon;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
@@ -259,7 +214,7 @@ std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::s
 std::optional<double> PeakWhenShown(bench::MapWatch& watch, const std::vector<std::string>& args,
                                     const char* title) {
     watch.Drain();
-    const pid_t pid = Spawn(args);
+    const pid_t pid = SpawnQuiet(args);
     const bool shown = watch.WaitForMap(title, 30);
     if (shown)
         Settle(pid, std::chrono::milliseconds(250));
@@ -273,18 +228,6 @@ std::optional<double> PeakWhenShown(bench::MapWatch& watch, const std::vector<st
 void WriteSettings(const std::string& path, bool hideOnStartup) {
     std::ofstream(path) << "[PROGRAM]\nPUTTY=" << testing_support::kPuttyRecorder
                         << "\n[S-OPTION]\nHideOnStartup=" << (hideOnStartup ? 1 : 0) << "\n";
-}
-
-bench::Row TimeRow(std::string figure, const std::vector<double>& values, std::string floorName,
-                   const std::vector<double>& floor) {
-    bench::Row row;
-    row.figure = std::move(figure);
-    row.unit = "ms";
-    row.runs = int(values.size());
-    row.value = bench::Summarise(values);
-    row.floorName = std::move(floorName);
-    row.floor = bench::Summarise(floor);
-    return row;
 }
 
 } // namespace
@@ -315,13 +258,9 @@ int main() {
 
     testing_support::Xvfb server;
     bench::MapWatch watch;
-    const pid_t trayer = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                "pixel", "--width", "100", "--height", "24"});
-    for (int i = 0; i < 500 && !watch.TrayHostPresent(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!watch.TrayHostPresent()) {
+    const std::optional<pid_t> trayer = bench::StartTrayHost(watch);
+    if (!trayer) {
         std::fprintf(stderr, "error: the tray host did not start\n");
-        Stop(trayer);
         return 1;
     }
     int result = 0;
@@ -347,19 +286,14 @@ int main() {
         startMemory.push_back(app->peakMiB);
         floorMemory.push_back(floor->peakMiB);
     }
-    bench::Row start = TimeRow("start-up, window + tray icon shown (" +
-                                   std::to_string(kStartSessions) + " sessions)",
-                               startTimes, "bare Qt", floorTimes);
+    bench::Row start = bench::FigureRow("start-up, window + tray icon shown (" +
+                                            std::to_string(kStartSessions) + " sessions)",
+                                        "ms", startTimes, "bare Qt", floorTimes);
     start.goal = "<= 1.10x floor";
     start.verdict = bench::Verdict(start.runs, start.value.median <= 1.10 * start.floor.median);
     bench::PrintRow(start);
-    bench::Row memory;
-    memory.figure = "peak memory of that start-up (maxrss)";
-    memory.unit = "MiB";
-    memory.runs = int(startMemory.size());
-    memory.value = bench::Summarise(startMemory);
-    memory.floorName = "bare Qt";
-    memory.floor = bench::Summarise(floorMemory);
+    bench::Row memory = bench::FigureRow("peak memory of that start-up (maxrss)", "MiB",
+                                         startMemory, "bare Qt", floorMemory);
     memory.goal = "<= floor + 3 MiB";
     memory.verdict = bench::Verdict(memory.runs, memory.value.median <= memory.floor.median + 3);
     bench::PrintRow(memory);
@@ -391,23 +325,20 @@ int main() {
         listMemory.push_back(*list);
     }
     const std::string many = std::to_string(kCompareSessions) + " sessions";
-    bench::Row menu = TimeRow("right-click on the tray icon until its menu is mapped, " + many,
-                              menuTimes, "bare Qt", floorMenuTimes);
+    bench::Row menu =
+        bench::FigureRow("right-click on the tray icon until its menu is mapped, " + many, "ms",
+                         menuTimes, "bare Qt", floorMenuTimes);
     menu.goal = "<= 1.2x floor";
     menu.verdict = bench::Verdict(menu.runs, menu.value.median <= 1.2 * menu.floor.median);
     bench::PrintRow(menu);
-    bench::Row show = TimeRow("Super+Q until the hidden window is mapped, " + many, showTimes,
-                              "bare Qt", floorShowTimes);
+    bench::Row show = bench::FigureRow("Super+Q until the hidden window is mapped, " + many, "ms",
+                                       showTimes, "bare Qt", floorShowTimes);
     show.goal = "<= 1.2x floor";
     show.verdict = bench::Verdict(show.runs, show.value.median <= 1.2 * show.floor.median);
     bench::PrintRow(show);
-    bench::Row manyPeak;
-    manyPeak.figure = "peak memory, " + many + ", window shown and tray menu opened";
-    manyPeak.unit = "MiB";
-    manyPeak.runs = int(manyMemory.size());
-    manyPeak.value = bench::Summarise(manyMemory);
-    manyPeak.floorName = "bare Qt list";
-    manyPeak.floor = bench::Summarise(listMemory);
+    bench::Row manyPeak =
+        bench::FigureRow("peak memory, " + many + ", window shown and tray menu opened", "MiB",
+                         manyMemory, "bare Qt list", listMemory);
     manyPeak.goal = "<= floor + 8 MiB";
     manyPeak.verdict =
         bench::Verdict(manyPeak.runs, manyPeak.value.median <= manyPeak.floor.median + 8);
@@ -432,16 +363,12 @@ int main() {
         floorCpu.push_back(floor->cpuMilliseconds);
     }
     const std::string idle = " while hidden in the tray, " + std::to_string(kIdleSeconds) + " s";
-    bench::Row idleSwitches;
-    idleSwitches.figure = "context switches" + idle;
-    idleSwitches.runs = int(switches.size());
-    idleSwitches.value = bench::Summarise(switches);
-    idleSwitches.floorName = "bare Qt";
-    idleSwitches.floor = bench::Summarise(floorSwitches);
+    bench::Row idleSwitches =
+        bench::FigureRow("context switches" + idle, "", switches, "bare Qt", floorSwitches);
     idleSwitches.goal = "0";
     idleSwitches.verdict = bench::Verdict(idleSwitches.runs, idleSwitches.value.max == 0);
     bench::PrintRow(idleSwitches);
-    bench::Row idleCpu = TimeRow("CPU time" + idle, cpu, "bare Qt", floorCpu);
+    bench::Row idleCpu = bench::FigureRow("CPU time" + idle, "ms", cpu, "bare Qt", floorCpu);
     idleCpu.goal = "0";
     idleCpu.verdict = bench::Verdict(idleCpu.runs, idleCpu.value.max == 0);
     bench::PrintRow(idleCpu);
@@ -453,8 +380,8 @@ int main() {
     setenv("PUTTYDIR", manySessions.c_str(), 1);
     std::vector<double> quorvelMaps, puttyMaps;
     for (int run = -1; run < kCompareRuns; ++run) {
-        const auto app = TimeToMap(watch, {quorvel}, kQuorvelTitle);
-        const auto putty = TimeToMap(watch, {"putty"}, kPuttyTitle);
+        const auto app = bench::TimeToMap(watch, {quorvel}, kQuorvelTitle);
+        const auto putty = bench::TimeToMap(watch, {"putty"}, kPuttyTitle);
         if (!app || !putty) {
             std::fprintf(stderr, "error: a window was not mapped in time\n");
             result = 1;
@@ -465,13 +392,13 @@ int main() {
         quorvelMaps.push_back(*app);
         puttyMaps.push_back(*putty);
     }
-    bench::Row compare =
-        TimeRow("start-up to window mapped, " + std::to_string(kCompareSessions) + " sessions",
-                quorvelMaps, "PuTTY's configuration window", puttyMaps);
+    bench::Row compare = bench::FigureRow(
+        "start-up to window mapped, " + std::to_string(kCompareSessions) + " sessions", "ms",
+        quorvelMaps, "PuTTY's configuration window", puttyMaps);
     compare.goal = "ratio reported";
     compare.verdict = "-";
     bench::PrintRow(compare);
 
-    Stop(trayer);
+    Stop(*trayer);
     return result;
 }

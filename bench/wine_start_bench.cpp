@@ -10,11 +10,9 @@
 
 #include "bench/bench_support.h"
 #include "bench/map_watch.h"
-#include "support/spawn.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,36 +21,15 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRuns = 11;
 constexpr const char* kQuorvelTitle = "Quorvel V.0.1.8";
 constexpr const char* kBareTitle = "Bare Window";
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    return testing_support::Spawn(args, {.quiet = true});
-}
-
-// Wine's own start counts: the time runs from the fork of `wine` until the window named
-// `title` is mapped. The program is then killed, which ends its Windows process.
-std::optional<double> TimeToMap(bench::MapWatch& watch, const std::string& exe, const char* title) {
-    watch.Drain();
-    const auto start = Clock::now();
-    const pid_t pid = Spawn({"wine", exe});
-    const bool mapped = watch.WaitForMap(title, 60);
-    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    if (!mapped)
-        return std::nullopt;
-    return elapsed;
-}
 
 std::string ReadLine(const std::string& path) {
     std::string line;
@@ -92,19 +69,22 @@ int main(int argc, char** argv) {
     {
         testing_support::Xvfb server;
         bench::MapWatch watch;
-        const pid_t wineserver = Spawn({"wineserver", "--foreground", "--persistent"});
-        const pid_t trayer = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                    "pixel", "--width", "100", "--height", "24"});
-        for (int i = 0; i < 500 && !watch.TrayHostPresent(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const pid_t wineserver = bench::SpawnQuiet({"wineserver", "--foreground", "--persistent"});
+        const std::optional<pid_t> trayer = bench::StartTrayHost(watch);
+        if (!trayer) {
+            std::fprintf(stderr, "error: the tray host did not start\n");
+            result = 1;
+        }
 
         // The two take turns, so that drift in the machine's speed falls on both alike;
         // one start of each first fills the caches and starts Wine's desktop process.
         std::fprintf(stderr, "start-up under Wine, %d runs each\n", kRuns);
         std::vector<double> app, floor;
         for (int run = -1; run < kRuns; ++run) {
-            const auto appTime = TimeToMap(watch, quorvel, kQuorvelTitle);
-            const auto floorTime = TimeToMap(watch, bare, kBareTitle);
+            // Wine's own start counts: from the fork of `wine` until the window is mapped;
+            // killing `wine` then ends its Windows process.
+            const auto appTime = bench::TimeToMap(watch, {"wine", quorvel}, kQuorvelTitle, SIGKILL);
+            const auto floorTime = bench::TimeToMap(watch, {"wine", bare}, kBareTitle, SIGKILL);
             if (!appTime || !floorTime) {
                 std::fprintf(stderr, "error: a window was not mapped\n");
                 result = 1;
@@ -115,32 +95,23 @@ int main(int argc, char** argv) {
             app.push_back(*appTime);
             floor.push_back(*floorTime);
         }
-        bench::Row start;
-        start.figure = "start-up under Wine, window mapped (warm wine server)";
-        start.unit = "ms";
-        start.runs = int(app.size());
-        start.value = bench::Summarise(app);
-        start.floorName = "bare Win32";
-        start.floor = bench::Summarise(floor);
+        bench::Row start = bench::FigureRow("start-up under Wine, window mapped (warm wine server)",
+                                            "ms", app, "bare Win32", floor);
         start.goal = "<= 1.25x floor";
         start.verdict = bench::Verdict(start.runs, start.value.median <= 1.25 * start.floor.median);
         bench::PrintRow(start);
 
         std::system("wineserver -k");
-        kill(trayer, SIGTERM);
-        waitpid(trayer, nullptr, 0);
+        if (trayer)
+            bench::Stop(*trayer);
         waitpid(wineserver, nullptr, 0);
     }
     std::system((std::string(WINE_RUN) + " --down " + state).c_str());
 
     const double mib = 1024.0 * 1024.0;
-    bench::Row size;
-    size.figure = "quorvel.exe size";
-    size.unit = "MiB";
-    size.runs = 1;
-    size.value = bench::Summarise({double(fs::file_size(argv[1])) / mib});
-    size.floorName = "bare Win32";
-    size.floor = bench::Summarise({double(fs::file_size(bare)) / mib});
+    bench::Row size =
+        bench::FigureRow("quorvel.exe size", "MiB", {double(fs::file_size(argv[1])) / mib},
+                         "bare Win32", {double(fs::file_size(bare)) / mib});
     size.goal = "<= 2 MiB";
     size.verdict = bench::Verdict(1, size.value.median <= 2.0);
     bench::PrintRow(size);

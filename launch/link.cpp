@@ -1,7 +1,7 @@
 #include "launch/link.h"
 
 #include "launch/quick_connect_address.h"
-#include "putty_names/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <optional>

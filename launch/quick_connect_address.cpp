@@ -1,5 +1,7 @@
 #include "launch/quick_connect_address.h"
 
+#include "text/ascii.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,14 +16,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-    return text;
-}
-
-// ASCII only: the outcome must not hang on the locale the program runs in.
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 
@@ -103,7 +97,8 @@ ParseQuickConnectAddress(const std::string& text, const std::string& defaultProt
     if (protocol.empty())
         protocol = defaultProtocol;
     if (!protocol.empty()) {
-        parsed.protocol = Lower(protocol);
+        // ASCII only: the outcome must not hang on the locale the program runs in.
+        parsed.protocol = LowerAscii(protocol);
         if (std::find(std::begin(kPuttyProtocols), std::end(kPuttyProtocols), parsed.protocol) ==
             std::end(kPuttyProtocols))
             return Refusal{"PuTTY has no protocol \"" + protocol + "\"."};

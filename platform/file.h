@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,14 @@ namespace platform {
 // directory never redirects the write onto another of our files.
 // Returns whether the file now holds `content`.
 bool ReplaceFile(const std::string& path, std::string_view content);
+
+// Hands the next piece of the content on; false when it could not be written.
+using PutPiece = std::function<bool(std::string_view piece)>;
+// Writes the whole content through the function it is given; false to give up.
+using FileWriter = std::function<bool(const PutPiece& put)>;
+
+// The same, with the content written piece by piece, for content too large to hold in
+// memory whole. Nothing is replaced when `write` gives up or a piece cannot be written.
+bool ReplaceFile(const std::string& path, const FileWriter& write);
 
 } // namespace platform

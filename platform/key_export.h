@@ -41,8 +41,11 @@ struct KeyExport {
 //   registry editor's order: by that key name compared in upper case. Windows keeps
 //   one key for names that differ only in letter case, where importing would merge
 //   two sessions into one: the later of them is left out (SameKeyOnWindows).
-// - Each session file is read once, and one over the session size limit is not read
-//   at all: such a session, and one that cannot be read, is left out (Unreadable).
+// - Each session file is opened once, without blocking and only when it is a regular
+//   file, and read in pieces, the file and the export alike, so that memory grows with
+//   the value names and never with the size of a value. One over the session size
+//   limit is not read at all: such a session, and one that cannot be read, is left out
+//   (Unreadable). A read that fails halfway through a session fails the export.
 // - Values come in their stored order, the first of equal names winning. PuTTY's
 //   integer settings are written as "Name"=dword:xxxxxxxx (PuTTY for Windows reads
 //   them only from a DWORD), with the value PuTTY for Unix reads from the text: atoi,
@@ -51,9 +54,11 @@ struct KeyExport {
 //   valid UTF-8, else as Windows-1252, and end at a NUL byte, as PuTTY reads them.
 // - No line break or NUL can reach the file inside a name or value, where it would
 //   end a line early and could start a [key] line of its own: a value whose name
-//   holds CR or NUL is left out and counted in `valuesLeftOut`.
-// - The file is written by ReplaceFile (platform/file.h): atomically, an earlier file
-//   keeps its mode, a new one is private, a stranger's link at `path` is replaced.
+//   holds CR or NUL is left out and counted in `valuesLeftOut`, and so is one whose
+//   name is longer than the registry holds (16,383 characters).
+// - The file is written by ReplaceFile (platform/file.h), a piece at a time:
+//   atomically, an earlier file keeps its mode, a new one is private, a stranger's link
+//   at `path` is replaced.
 KeyExport ExportKey(const std::string& path, const std::string& keyPath);
 
 } // namespace platform

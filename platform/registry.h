@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The key under HKEY_CURRENT_USER that holds PuTTY's saved sessions, one subkey each.
+inline constexpr char SessionsKey[] = "\\Software\\SimonTatham\\PuTTY\\Sessions";
+
 // The current user's registry hive, opened one key at a time, in the manner of a
 // TRegistry rooted at HKEY_CURRENT_USER.
 //
@@ -14,17 +17,16 @@ namespace platform {
 // key and value names compare without regard to case, as the registry compares them.
 //
 // On POSIX the hive is PuTTY for Unix's saved-session directory (see
-// SessionsDirectory()); only the key "\Software\SimonTatham\PuTTY\Sessions" and its
-// direct subkeys exist. A subkey's name is the Windows-style escaped session name
-// (as PuTTY for Windows names its keys); the file behind it is named with PuTTY for
-// Unix's escaping of the same session name. Every value reads as a string. Names are
-// compared exactly, letter case included, as PuTTY for Unix compares them (the fixed
-// path "\Software\SimonTatham\PuTTY\Sessions" itself matches in any case). A created
-// directory gets mode 0700 and a created session file 0600, since "UserPW" lives
-// there; an existing file keeps its mode. Every write replaces the file atomically.
-// No session file over 16 MiB is read (see each call for the refusal). A session
-// file that is a symbolic link owned by someone else (neither us nor root) is never
-// written through.
+// SessionsDirectory()); only SessionsKey and its direct subkeys exist. A subkey's name
+// is the Windows-style escaped session name (as PuTTY for Windows names its keys); the
+// file behind it is named with PuTTY for Unix's escaping of the same session name.
+// Every value reads as a string. Names are compared exactly, letter case included, as
+// PuTTY for Unix compares them (the path of SessionsKey itself matches in any case). A
+// created directory gets mode 0700 and a created session file 0600, since "UserPW"
+// lives there; an existing file keeps its mode. Every write replaces the file
+// atomically. No session file over 16 MiB is read (see each call for the refusal). A
+// session file that is a symbolic link owned by someone else (neither us nor root) is
+// never written through.
 //
 // The destructor closes the open key.
 //
@@ -63,12 +65,15 @@ public:
     // file or directory we may not write, a file over the size limit and a session
     // file that is someone else's link. When the file changes between our read and
     // our replace (PuTTY saves a session by rewriting it in place), the change is
-    // made again on the new content, so nothing PuTTY wrote is lost.
+    // made again on the new content, so nothing PuTTY wrote is lost. POSIX: a file
+    // that comes to hold a "UserPW" is made readable by its owner alone, whatever mode
+    // PuTTY gave it.
     void WriteString(const std::string& name, const std::string& value);
 
     // Copies `oldPath` to `newPath` with every value and subkey, then deletes the
-    // source when `deleteSource`. Does nothing unless the source exists and the
-    // target does not. A target that cannot be created raises
+    // source when `deleteSource`. Returns whether this call made the target: it does
+    // nothing unless the source exists and the target does not, also when the target
+    // appears while it works (it is never replaced). A target that cannot be created raises
     // "Failed to create key <newPath>". POSIX: the file is copied byte for byte
     // (lines without '=' included) with its mode; the target appears complete or not
     // at all. A rename is one atomic step that never replaces a target
@@ -76,7 +81,7 @@ public:
     // copied and removed only while it still holds what was copied. A source that
     // cannot be read (or is over the size limit) raises
     // "Failed to get data for '<oldPath>'".
-    void MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
+    bool MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource);
 
     // Deletes the key with all its subkeys. Returns whether this call deleted it
     // (false for a key that did not exist, as RegDeleteKey fails for one).

@@ -1,7 +1,7 @@
 #include "putty_names/file_names.h"
 
-#include "putty_names/ascii.h"
 #include "putty_names/key_names.h"
+#include "text/ascii.h"
 
 namespace {
 

@@ -24,39 +24,51 @@ std::optional<unsigned char> ToWindows1252(char32_t c) {
     return std::nullopt;
 }
 
+Utf8Decoder::Step Utf8Decoder::Feed(unsigned char byte, char32_t& c) {
+    if (m_left == 0) {
+        if (byte < 0x80) {
+            c = byte;
+            return Step::Character;
+        }
+        if (byte >= 0xC2 && byte <= 0xDF)
+            m_left = 1, m_code = byte & 0x1F, m_least = 0x80;
+        else if (byte >= 0xE0 && byte <= 0xEF)
+            m_left = 2, m_code = byte & 0x0F, m_least = 0x800;
+        else if (byte >= 0xF0 && byte <= 0xF4)
+            m_left = 3, m_code = byte & 0x07, m_least = 0x10000;
+        else
+            return Step::Invalid;
+        return Step::More;
+    }
+    if ((byte & 0xC0) != 0x80) {
+        m_left = 0;
+        return Step::Invalid;
+    }
+    m_code = (m_code << 6) | (byte & 0x3F);
+    if (--m_left > 0)
+        return Step::More;
+    if (m_code < m_least || m_code > 0x10FFFF || (m_code >= 0xD800 && m_code <= 0xDFFF))
+        return Step::Invalid;
+    c = m_code;
+    return Step::Character;
+}
+
 std::optional<std::u32string> DecodeUtf8(const std::string& bytes) {
     std::u32string out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int length;
+    Utf8Decoder decoder;
+    for (const char byte : bytes) {
         char32_t c;
-        char32_t least;
-        if (lead < 0x80) {
-            out += lead;
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, c = lead & 0x1F, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, c = lead & 0x0F, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, c = lead & 0x07, least = 0x10000;
-        } else {
+        switch (decoder.Feed(static_cast<unsigned char>(byte), c)) {
+        case Utf8Decoder::Step::Character:
+            out += c;
+            break;
+        case Utf8Decoder::Step::Invalid:
             return std::nullopt;
+        case Utf8Decoder::Step::More:
+            break;
         }
-        if (bytes.size() - i < static_cast<std::size_t>(length))
-            return std::nullopt;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return std::nullopt;
-        out += c;
-        i += length;
     }
+    if (!decoder.AtBoundary())
+        return std::nullopt;
     return out;
 }

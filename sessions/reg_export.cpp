@@ -1,6 +1,6 @@
 #include "sessions/reg_export.h"
 
-#include "sessions/session_store.h"
+#include "platform/registry.h"
 
 #include <vector>
 
@@ -25,7 +25,7 @@ std::string Describe(const platform::LeftOutSession& session) {
 } // namespace
 
 ExportResult ExportSessions(const std::string& path) {
-    return platform::ExportKey(path, SessionsKey);
+    return platform::ExportKey(path, platform::SessionsKey);
 }
 
 std::string ExportMessage(const ExportResult& result) {
@@ -33,12 +33,12 @@ std::string ExportMessage(const ExportResult& result) {
         return "Save Failed";
     std::vector<std::string> parts;
     if (result.valuesLeftOut == 1)
-        parts.push_back("1 value whose name holds a line break or NUL byte, which a .reg "
-                        "file cannot carry");
+        parts.push_back("1 value whose name holds a line break or NUL byte or is longer than "
+                        "16,383 characters, which a .reg file cannot carry");
     else if (result.valuesLeftOut > 1)
         parts.push_back(std::to_string(result.valuesLeftOut) +
-                        " values whose names hold a line break or NUL byte, which a .reg file "
-                        "cannot carry");
+                        " values whose names hold a line break or NUL byte or are longer than "
+                        "16,383 characters, which a .reg file cannot carry");
     for (const platform::LeftOutSession& session : result.sessionsLeftOut)
         parts.push_back(Describe(session));
     if (parts.empty())

@@ -7,14 +7,7 @@
 // goes out of scope, on every path out (exceptions included).
 
 std::string SessionKeyPath(const std::string& displayName) {
-    return std::string(SessionsKey) + "\\" + UrlEncode(displayName);
-}
-
-std::optional<std::vector<std::string>> ReadSessionKeyNames() {
-    platform::Registry registry;
-    if (!registry.OpenKey(SessionsKey, true))
-        return std::nullopt;
-    return registry.GetKeyNames();
+    return std::string(platform::SessionsKey) + "\\" + UrlEncode(displayName);
 }
 
 std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName) {
@@ -57,8 +50,10 @@ MoveResult MoveSession(const std::string& from, const std::string& to, bool dele
         return MoveResult::TargetExists;
     if (!registry.KeyExists(source))
         return MoveResult::SourceMissing;
-    registry.MoveKey(source, target, deleteSource);
-    return MoveResult::Moved;
+    if (registry.MoveKey(source, target, deleteSource))
+        return MoveResult::Moved;
+    // Someone else made the target, or took the source, since the checks above.
+    return registry.KeyExists(target) ? MoveResult::TargetExists : MoveResult::SourceMissing;
 }
 
 bool DeleteSession(const std::string& displayName) {

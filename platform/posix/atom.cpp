@@ -1,7 +1,8 @@
 #include "platform/atom.h"
 
+#include "text/ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -28,10 +29,8 @@ Table& TheTable() {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 } // namespace

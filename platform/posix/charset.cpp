@@ -1,5 +1,7 @@
 #include "platform/charset.h"
 
+#include "text/ascii.h"
+
 namespace platform {
 
 namespace {
@@ -46,8 +48,8 @@ std::string FoldCase(std::string_view text) {
     std::string folded(text);
     for (std::size_t i = 0; i < folded.size(); ++i) {
         const auto c = static_cast<unsigned char>(folded[i]);
-        if (c >= 'A' && c <= 'Z') {
-            folded[i] = static_cast<char>(c - 'A' + 'a');
+        if (c < 0x80) {
+            folded[i] = AsciiLower(folded[i]);
         } else if (c >= 0xC2 && c <= 0xDF && i + 1 < folded.size() &&
                    (static_cast<unsigned char>(folded[i + 1]) & 0xC0) == 0x80) {
             const char32_t code = (char32_t(c & 0x1F) << 6) | (folded[i + 1] & 0x3F);

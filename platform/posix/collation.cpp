@@ -1,5 +1,7 @@
 #include "platform/collation.h"
 
+#include "text/ascii.h"
+
 #include <locale>
 #include <stdexcept>
 
@@ -23,10 +25,7 @@ const std::locale& UserLocale() {
 } // namespace
 
 std::string ListOrderKey(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string folded = LowerAscii(std::string(name));
     // The C locale collates by bytes alone, which the folded name already does.
     const std::locale& locale = UserLocale();
     if (locale.name() == "C" || locale.name() == "POSIX")

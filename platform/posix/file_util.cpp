@@ -1,6 +1,6 @@
 #include "platform/posix/file_util.h"
 
-#include "putty_names/ascii.h"
+#include "text/ascii.h"
 
 #include <cerrno>
 #include <climits>
@@ -68,9 +68,9 @@ int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath) {
 
 // Gives `fd` its `mode` when one is asked for, writes, flushes to disk and closes it;
 // removes `tempPath` on failure.
-bool FinishTempFile(int fd, const std::string& tempPath, std::string_view content,
+bool FinishTempFile(int fd, const std::string& tempPath, const WriteContent& write,
                     std::optional<mode_t> mode) {
-    bool ok = (!mode || fchmod(fd, *mode) == 0) && WriteAll(fd, content) && fsync(fd) == 0;
+    bool ok = (!mode || fchmod(fd, *mode) == 0) && write(fd) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -86,11 +86,6 @@ bool FinishTempFile(int fd, const std::string& tempPath, std::string_view conten
 std::function<void()>& BeforeCommitHook() {
     static std::function<void()> hook;
     return hook;
-}
-
-void RunBeforeCommitHook() {
-    if (BeforeCommitHook())
-        BeforeCommitHook()();
 }
 
 // Whether the link at `st` is one we may follow: ours or root's.
@@ -131,22 +126,40 @@ void SetBeforeCommitHook(std::function<void()> hook) {
     BeforeCommitHook() = std::move(hook);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxSize) {
+void RunBeforeCommitHook() {
+    if (BeforeCommitHook())
+        BeforeCommitHook()();
+}
+
+int OpenRegularFile(const std::string& path, std::size_t maxSize, struct stat* opened) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    int error = 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxSize)
+        error = EFBIG;
+    if (error != 0) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    if (opened)
+        *opened = st;
+    return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content, std::size_t maxSize,
+                   struct stat* opened) {
     content.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    const int fd = OpenRegularFile(path, maxSize, &st);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        errno = EISDIR;
-        return false;
-    }
-    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxSize) {
-        close(fd);
-        errno = EFBIG;
-        return false;
-    }
+    if (opened)
+        *opened = st;
     if (st.st_size > 0)
         content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16384];
@@ -174,8 +187,10 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::size_t ma
     return true;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode,
-                           ForeignLink foreignLink, std::optional<std::string_view> expected) {
+namespace {
+
+bool Replace(const std::string& path, const WriteContent& write, mode_t newFileMode,
+             ForeignLink foreignLink, std::optional<std::string_view> expected, mode_t modeMask) {
     std::string target = path;
     struct stat st {};
     bool replaceLink = false;
@@ -218,8 +233,9 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
             // Ignored: the file simply becomes ours.
         }
     }
-    if (!FinishTempFile(fd, tempPath, content,
-                        exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt))
+    if (!FinishTempFile(fd, tempPath, write,
+                        exists ? std::optional<mode_t>(st.st_mode & modeMask & 07777)
+                               : std::nullopt))
         return false;
     if (expected) {
         RunBeforeCommitHook();
@@ -238,13 +254,29 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
     return true;
 }
 
+} // namespace
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode,
+                           ForeignLink foreignLink, std::optional<std::string_view> expected,
+                           mode_t modeMask) {
+    return Replace(
+        path, [content](int fd) { return WriteAll(fd, content); }, newFileMode, foreignLink,
+        expected, modeMask);
+}
+
+bool ReplaceFileAtomically(const std::string& path, const WriteContent& write, mode_t newFileMode,
+                           ForeignLink foreignLink) {
+    return Replace(path, write, newFileMode, foreignLink, std::nullopt, 07777);
+}
+
 bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode) {
     const std::string dir = DirectoryOf(path);
     std::string tempPath;
     const int fd = OpenTempFile(dir, 0600, tempPath);
     if (fd < 0)
         return false;
-    if (!FinishTempFile(fd, tempPath, content, mode))
+    if (!FinishTempFile(
+            fd, tempPath, [content](int out) { return WriteAll(out, content); }, mode))
         return false;
 
     RunBeforeCommitHook();

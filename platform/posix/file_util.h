@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform::posix {
@@ -23,10 +24,18 @@ bool IsOwnTempFileName(std::string_view fileName);
 // Writes all of `content` to `fd`, going on after interrupted writes.
 bool WriteAll(int fd, std::string_view content);
 
-// The whole file. A missing file fails with errno ENOENT, one larger than `maxSize`
-// with EFBIG (without reading it).
+// Opens a file for reading only when it is a regular file: it is opened without
+// blocking and checked on the opened descriptor, so that a FIFO or a device put in its
+// place fails at once (EINVAL; EISDIR for a directory) instead of stalling the reader.
+// A missing file fails with ENOENT, one larger than `maxSize` with EFBIG. The
+// descriptor (close-on-exec), or -1; with `opened`, what the opened file is.
+int OpenRegularFile(const std::string& path, std::size_t maxSize, struct stat* opened = nullptr);
+
+// The whole file, opened as OpenRegularFile() opens it; a file that grows past
+// `maxSize` while it is read fails with EFBIG too.
 bool ReadWholeFile(const std::string& path, std::string& content,
-                   std::size_t maxSize = std::numeric_limits<std::size_t>::max());
+                   std::size_t maxSize = std::numeric_limits<std::size_t>::max(),
+                   struct stat* opened = nullptr);
 
 // What a replace does with a symbolic link at the path that belongs neither to us nor
 // to root (someone else planted it, as in a directory others may write): it is never
@@ -48,14 +57,29 @@ enum class ForeignLink {
 // changed) when the new content is about to take its place; when someone rewrote it
 // meanwhile (PuTTY saves in place), nothing is replaced and the call fails with
 // EAGAIN, so the caller can redo its change on the new content.
+//
+// An existing file's mode is kept less the bits `modeMask` clears (a file that comes to
+// hold a secret loses what others could read).
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, mode_t newFileMode,
                            ForeignLink foreignLink,
-                           std::optional<std::string_view> expected = std::nullopt);
+                           std::optional<std::string_view> expected = std::nullopt,
+                           mode_t modeMask = 07777);
 
-// Runs just before a checked replace, or an exclusive create, puts its file in place:
-// the moment another writer could slip in between what was read and what is
-// written. Tests set it to play that writer; the program never does.
+// Writes a file's content to the descriptor it is given; false, with errno set, when it
+// could not.
+using WriteContent = std::function<bool(int fd)>;
+
+// The same replace with the content written by `write`, for content too large to hold
+// in memory whole; nothing is replaced when `write` returns false.
+bool ReplaceFileAtomically(const std::string& path, const WriteContent& write, mode_t newFileMode,
+                           ForeignLink foreignLink);
+
+// Runs just before a checked replace, an exclusive create or a rename that must not
+// replace puts its file in place: the moment another writer could slip in between what
+// was checked and what is written. Tests set it to play that writer; the program never
+// does.
 void SetBeforeCommitHook(std::function<void()> hook);
+void RunBeforeCommitHook();
 
 // Creates `path` with `content` and exactly `mode`, complete or not at all: the data
 // is written to a temporary file first and then linked into place without replacing

@@ -6,18 +6,21 @@
 #include "platform/file.h"
 #include "platform/posix/file_util.h"
 #include "platform/posix/session_files.h"
-#include "putty_names/ascii.h"
+#include "platform/registry.h"
 #include "putty_names/file_names.h"
 #include "putty_names/key_names.h"
 #include "putty_names/windows_1252.h"
+#include "text/ascii.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -27,8 +30,6 @@ namespace platform {
 using namespace platform::posix;
 
 namespace {
-
-constexpr std::string_view kSessionsKey = "\\Software\\SimonTatham\\PuTTY\\Sessions";
 
 // The settings PuTTY reads only from a REG_DWORD (write_setting_i / write_setting_b
 // in settings.c), so the export writes them as dword: values.
@@ -214,10 +215,16 @@ const std::unordered_set<std::string_view>& IntegerSettings() {
     return names;
 }
 
-// The text of a stored value: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-// A value stops at its first NUL byte, as PuTTY reads it.
-std::u32string ValueText(const std::string& stored) {
-    const std::string bytes = stored.substr(0, stored.find('\0'));
+// Session files are read, and the export written, in pieces of this size, so that a
+// large value is never held whole.
+constexpr std::size_t kPiece = 64 * 1024;
+// The registry holds value names of at most 16,383 characters, and the registry editor
+// imports no longer one; UTF-8 spends at most four bytes on a character.
+constexpr std::size_t kMaxValueNameLength = 16383;
+constexpr std::size_t kMaxValueNameBytes = 4 * kMaxValueNameLength;
+
+// The text of stored bytes: UTF-8 when they are valid UTF-8, else Windows-1252.
+std::u32string TextOf(const std::string& bytes) {
     if (auto text = DecodeUtf8(bytes))
         return *text;
     std::u32string text;
@@ -226,90 +233,333 @@ std::u32string ValueText(const std::string& stored) {
     return text;
 }
 
-// What PuTTY for Unix reads from an integer setting: atoi (glibc: strtol clamped to
-// the range of long, then cut to int), here as the 32-bit pattern a DWORD holds.
-std::uint32_t AtoiDword(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    constexpr std::uint64_t kMaxMagnitude = std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    constexpr std::uint64_t kClamp = kMaxMagnitude + 1; // past the range either way
-    std::uint64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-        magnitude = magnitude > (kClamp - digit) / 10 ? kClamp : magnitude * 10 + digit;
-    }
-    std::int64_t value;
-    if (negative)
-        value = magnitude > kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
-                                          : -static_cast<std::int64_t>(magnitude);
-    else
-        value = magnitude > kMaxMagnitude ? std::numeric_limits<std::int64_t>::max()
-                                          : static_cast<std::int64_t>(magnitude);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
+std::size_t Utf16Length(const std::u32string& text) {
+    return text.size() + std::size_t(std::count_if(text.begin(), text.end(),
+                                                   [](char32_t c) { return c >= 0x10000; }));
 }
 
-// Registry-editor quoting: "\" and """ with a backslash before them.
-std::u32string Quoted(const std::u32string& text) {
-    std::u32string out = U"\"";
-    for (const char32_t c : text) {
+// What PuTTY for Unix reads from an integer setting, fed a byte at a time: atoi (glibc:
+// strtol clamped to the range of long, then cut to int), as the 32-bit pattern a DWORD
+// holds.
+class AtoiDword {
+public:
+    void Feed(char c) {
+        const bool digit = c >= '0' && c <= '9';
+        if (m_state == State::Blanks) {
+            if (c == ' ' || (c >= '\t' && c <= '\r'))
+                return;
+            m_state = State::Digits;
+            if (c == '+' || c == '-') {
+                m_negative = c == '-';
+                return;
+            }
+        }
+        if (m_state != State::Digits)
+            return;
+        if (!digit) {
+            m_state = State::Done;
+            return;
+        }
+        const auto value = static_cast<std::uint64_t>(c - '0');
+        m_magnitude = m_magnitude > (kClamp - value) / 10 ? kClamp : m_magnitude * 10 + value;
+    }
+
+    std::uint32_t Value() const {
+        std::int64_t value;
+        if (m_negative)
+            value = m_magnitude > kMaxMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                                : -static_cast<std::int64_t>(m_magnitude);
+        else
+            value = m_magnitude > kMaxMagnitude ? std::numeric_limits<std::int64_t>::max()
+                                                : static_cast<std::int64_t>(m_magnitude);
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
+    }
+
+private:
+    static constexpr std::uint64_t kMaxMagnitude =
+        std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    static constexpr std::uint64_t kClamp = kMaxMagnitude + 1; // past the range either way
+
+    enum class State { Blanks, Digits, Done };
+    State m_state = State::Blanks;
+    bool m_negative = false;
+    std::uint64_t m_magnitude = 0;
+};
+
+// The export's text as UTF-16LE, handed on a piece at a time.
+class RegText {
+public:
+    explicit RegText(const PutPiece& put)
+        : m_put(put) {
+        m_buffer.reserve(kPiece + 4);
+    }
+
+    void Char(char32_t c) {
+        if (c >= 0x10000) {
+            Unit(0xD800 + ((c - 0x10000) >> 10));
+            Unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            Unit(c);
+        }
+    }
+    void Ascii(std::string_view text) {
+        for (const char c : text)
+            Unit(static_cast<unsigned char>(c));
+    }
+    // Registry-editor quoting: "\" and """ with a backslash before them.
+    void QuotedChar(char32_t c) {
         if (c == U'\\' || c == U'"')
-            out += U'\\';
-        out += c;
+            Unit(U'\\');
+        Char(c);
     }
-    return out + U'"';
-}
-
-std::u32string Ascii(const std::string& text) {
-    return std::u32string(text.begin(), text.end());
-}
-
-// One value's line; nothing when its name holds what a .reg line cannot carry (a
-// line break, or a NUL, which would cut the name short). A value cannot hold a line
-// break (the line ends there), and it ends at a NUL as PuTTY reads it.
-bool AppendValue(std::u32string& out, std::string_view name, std::string_view value) {
-    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        return false;
-    out += name.empty() ? U"@" : Quoted(ValueText(std::string(name)));
-    out += U'=';
-    if (IntegerSettings().count(name)) {
-        const std::uint32_t dword = AtoiDword(std::string(value));
-        out += U"dword:";
-        for (int shift = 28; shift >= 0; shift -= 4)
-            out += static_cast<char32_t>(kLowerHexDigits[(dword >> shift) & 0xF]);
-    } else {
-        out += Quoted(ValueText(std::string(value)));
+    void Quoted(const std::u32string& text) {
+        Unit(U'"');
+        for (const char32_t c : text)
+            QuotedChar(c);
+        Unit(U'"');
     }
-    out += U"\r\n";
+    bool Flush() {
+        if (m_ok && !m_buffer.empty())
+            m_ok = m_put(m_buffer);
+        m_buffer.clear();
+        return m_ok;
+    }
+
+private:
+    void Unit(char32_t unit) {
+        m_buffer += static_cast<char>(unit & 0xFF);
+        m_buffer += static_cast<char>((unit >> 8) & 0xFF);
+        if (m_buffer.size() >= kPiece)
+            Flush();
+    }
+
+    const PutPiece& m_put;
+    std::string m_buffer;
+    bool m_ok = true;
+};
+
+// Closes its descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor() { close(fd); }
+};
+
+// Reads `fd` from `offset` into `piece`, up to `length` bytes or the end of the file, and
+// hands each piece to `take(data, size, offset)`, which returns false to stop. False on a
+// read error.
+template <typename Take>
+bool ReadPieces(int fd, std::uint64_t offset, std::uint64_t length, std::vector<char>& piece,
+                Take take) {
+    while (length > 0) {
+        const ssize_t got = pread(
+            fd, piece.data(), std::size_t(std::min<std::uint64_t>(length, kPiece)), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0 || !take(piece.data(), std::size_t(got), offset))
+            return true;
+        offset += std::uint64_t(got);
+        length -= std::uint64_t(got);
+    }
     return true;
 }
 
-std::string Utf16LeWithBom(const std::u32string& text) {
-    std::string out = "\xFF\xFE";
-    out.reserve(2 + 2 * text.size());
-    const auto unit = [&out](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
+// Where a value lies in its session file. Each line holding '=' is a value: its name is
+// what stands before the first '=', its text what follows, up to the first CR or LF (the
+// line's end) or NUL (where PuTTY's reading stops).
+struct StoredValue {
+    std::string name;
+    bool carried = true; // false when its name holds CR or NUL or is too long for the registry
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    bool utf8 = true; // whether its bytes are valid UTF-8
+};
+
+// The values of a session file in stored order, each name once (the first line of a name
+// wins), found in one pass over the file without holding it. Names are kept, values only
+// located, so memory grows with the names alone. Nothing when the file cannot be read
+// or grows past the size limit.
+std::optional<std::vector<StoredValue>> ScanValues(int fd, std::vector<char>& piece) {
+    std::vector<StoredValue> values;
+    std::unordered_set<std::string> seen;
+    // Names too long to keep are told apart by a hash of their bytes (FNV-1a).
+    std::unordered_set<std::uint64_t> seenLong;
+    enum class State { Name, Value, Rest } state = State::Name;
+    std::string name;
+    bool nameTooLong = false;
+    std::uint64_t nameHash = 0xCBF29CE484222325ull;
+    Utf8Decoder decoder;
+    std::uint64_t total = 0;
+
+    const auto startName = [&] {
+        name.clear();
+        nameTooLong = false;
+        nameHash = 0xCBF29CE484222325ull;
+        state = State::Name;
     };
-    for (const char32_t c : text) {
-        if (c >= 0x10000) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
+    const auto endValue = [&](std::uint64_t at) {
+        StoredValue& value = values.back();
+        value.length = at - value.offset;
+        value.utf8 = value.utf8 && decoder.AtBoundary();
+    };
+    const bool read = ReadPieces(
+        fd, 0, std::numeric_limits<std::uint64_t>::max(), piece,
+        [&](const char* data, std::size_t size, std::uint64_t offset) {
+            total += size;
+            if (total > kSessionFileSizeCap)
+                return false;
+            for (std::size_t i = 0; i < size; ++i) {
+                const char c = data[i];
+                const std::uint64_t at = offset + i;
+                switch (state) {
+                case State::Name:
+                    if (c == '\n') {
+                        startName(); // a line without '=' is no value
+                    } else if (c == '=') {
+                        const bool fresh = nameTooLong ? seenLong.insert(nameHash).second
+                                                       : seen.insert(name).second;
+                        if (!fresh) {
+                            state = State::Rest;
+                            break;
+                        }
+                        StoredValue value;
+                        value.carried =
+                            !nameTooLong &&
+                            name.find_first_of(std::string_view("\r\0", 2)) == std::string::npos;
+                        if (value.carried)
+                            value.name = name;
+                        value.offset = at + 1;
+                        values.push_back(std::move(value));
+                        decoder = Utf8Decoder();
+                        state = State::Value;
+                    } else {
+                        nameHash = (nameHash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+                        if (name.size() < kMaxValueNameBytes)
+                            name += c;
+                        else
+                            nameTooLong = true;
+                    }
+                    break;
+                case State::Value:
+                    if (c == '\n' || c == '\r' || c == '\0') {
+                        endValue(at);
+                        if (c == '\n')
+                            startName();
+                        else
+                            state = State::Rest;
+                    } else if (values.back().utf8) {
+                        char32_t ignored;
+                        if (decoder.Feed(static_cast<unsigned char>(c), ignored) ==
+                            Utf8Decoder::Step::Invalid)
+                            values.back().utf8 = false;
+                    }
+                    break;
+                case State::Rest:
+                    if (c == '\n')
+                        startName();
+                    break;
+                }
+            }
+            return true;
+        });
+    if (!read || total > kSessionFileSizeCap)
+        return std::nullopt;
+    if (state == State::Value)
+        endValue(total);
+    return values;
+}
+
+// Writes one value's line, reading its text from `fd` in pieces; a value the export
+// cannot carry is counted in `leftOut` instead. Should the file have changed since it
+// was scanned, the value still ends at the first CR, LF or NUL, so the line stays whole.
+// False on a read error.
+bool WriteValue(RegText& text, int fd, std::vector<char>& piece, const StoredValue& value,
+                std::size_t& leftOut) {
+    const std::u32string name = value.carried ? TextOf(value.name) : std::u32string();
+    if (!value.carried || Utf16Length(name) > kMaxValueNameLength) {
+        ++leftOut;
+        return true;
     }
-    return out;
+    if (name.empty())
+        text.Ascii("@");
+    else
+        text.Quoted(name);
+    text.Ascii("=");
+
+    const bool integer = IntegerSettings().count(value.name) > 0;
+    AtoiDword atoi;
+    Utf8Decoder decoder;
+    bool utf8 = value.utf8;
+    if (!integer)
+        text.Ascii("\"");
+    const bool read = ReadPieces(fd, value.offset, value.length, piece,
+                                 [&](const char* data, std::size_t size, auto) {
+                                     for (std::size_t i = 0; i < size; ++i) {
+                                         const char c = data[i];
+                                         if (c == '\n' || c == '\r' || c == '\0')
+                                             return false;
+                                         if (integer) {
+                                             atoi.Feed(c);
+                                             continue;
+                                         }
+                                         const auto byte = static_cast<unsigned char>(c);
+                                         char32_t decoded;
+                                         if (!utf8) {
+                                             text.QuotedChar(FromWindows1252(byte));
+                                             continue;
+                                         }
+                                         switch (decoder.Feed(byte, decoded)) {
+                                         case Utf8Decoder::Step::Character:
+                                             text.QuotedChar(decoded);
+                                             break;
+                                         case Utf8Decoder::Step::Invalid:
+                                             utf8 = false;
+                                             text.QuotedChar(FromWindows1252(byte));
+                                             break;
+                                         case Utf8Decoder::Step::More:
+                                             break;
+                                         }
+                                     }
+                                     return true;
+                                 });
+    if (integer) {
+        const std::uint32_t dword = atoi.Value();
+        text.Ascii("dword:");
+        for (int shift = 28; shift >= 0; shift -= 4)
+            text.Ascii(std::string_view(&kLowerHexDigits[(dword >> shift) & 0xF], 1));
+    } else {
+        text.Ascii("\"");
+    }
+    text.Ascii("\r\n");
+    return read;
 }
 
 bool IsSessionsKey(const std::string& keyPath) {
     std::string_view path = keyPath;
     if (!path.empty() && path.front() == '\\')
         path.remove_prefix(1);
-    return EqualNoCase(path, kSessionsKey.substr(1));
+    return EqualNoCase(path, std::string_view(SessionsKey).substr(1));
+}
+
+enum class SessionWritten { Yes, Unreadable, Failed };
+
+// One session's block: its key line and its values.
+SessionWritten WriteSession(RegText& text, const std::string& file, const std::string& keyLine,
+                            std::size_t& valuesLeftOut) {
+    const int fd = OpenRegularFile(file, kSessionFileSizeCap);
+    if (fd < 0)
+        return SessionWritten::Unreadable;
+    const Descriptor closer{fd};
+    std::vector<char> piece(kPiece);
+    const std::optional<std::vector<StoredValue>> values = ScanValues(fd, piece);
+    if (!values)
+        return SessionWritten::Unreadable;
+    text.Ascii("\r\n[" + keyLine + "]\r\n");
+    for (const StoredValue& value : *values)
+        if (!WriteValue(text, fd, piece, value, valuesLeftOut))
+            return SessionWritten::Failed;
+    return SessionWritten::Yes;
 }
 
 } // namespace
@@ -320,10 +570,6 @@ KeyExport ExportKey(const std::string& path, const std::string& keyPath) {
     struct stat st {};
     if (!IsSessionsKey(keyPath) || stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return result;
-
-    const std::string root = "HKEY_CURRENT_USER" + std::string(kSessionsKey);
-    std::u32string text = U"Windows Registry Editor Version 5.00\r\n";
-    text += U"\r\n[" + Ascii(root) + U"]\r\n";
 
     // Sessions in the order the registry editor lists keys: by the Windows key name
     // compared in upper case (byte order between names that differ only in case).
@@ -341,30 +587,36 @@ KeyExport ExportKey(const std::string& path, const std::string& keyPath) {
     }
     std::sort(sessions.begin(), sessions.end());
 
-    // Names that share a Windows key lie next to each other in this order.
-    const Session* kept = nullptr;
-    for (const Session& session : sessions) {
-        if (kept && kept->sortKey == session.sortKey) {
-            result.sessionsLeftOut.push_back({UrlDecode(session.keyName),
-                                              LeftOutSession::Why::SameKeyOnWindows,
-                                              UrlDecode(kept->keyName)});
-            continue;
+    const std::string root = "HKEY_CURRENT_USER" + std::string(SessionsKey);
+    result.written = ReplaceFile(path, [&](const PutPiece& put) {
+        RegText text(put);
+        text.Char(0xFEFF);
+        text.Ascii("Windows Registry Editor Version 5.00\r\n\r\n[" + root + "]\r\n");
+        // Names that share a Windows key lie next to each other in this order.
+        const Session* kept = nullptr;
+        for (const Session& session : sessions) {
+            if (kept && kept->sortKey == session.sortKey) {
+                result.sessionsLeftOut.push_back({UrlDecode(session.keyName),
+                                                  LeftOutSession::Why::SameKeyOnWindows,
+                                                  UrlDecode(kept->keyName)});
+                continue;
+            }
+            switch (WriteSession(text, JoinPath(directory, FileNameForKey(session.keyName)),
+                                 root + "\\" + session.windowsName, result.valuesLeftOut)) {
+            case SessionWritten::Yes:
+                kept = &session;
+                break;
+            case SessionWritten::Unreadable:
+                result.sessionsLeftOut.push_back(
+                    {UrlDecode(session.keyName), LeftOutSession::Why::Unreadable, {}});
+                break;
+            case SessionWritten::Failed:
+                return false;
+            }
         }
-        std::string content;
-        if (!ReadWholeFile(JoinPath(directory, FileNameForKey(session.keyName)), content,
-                           kSessionFileSizeCap)) {
-            result.sessionsLeftOut.push_back(
-                {UrlDecode(session.keyName), LeftOutSession::Why::Unreadable, {}});
-            continue;
-        }
-        kept = &session;
-        text += U"\r\n[" + Ascii(root + "\\" + session.windowsName) + U"]\r\n";
-        for (const auto& [name, value] : SessionValues(content))
-            if (!AppendValue(text, name, value))
-                ++result.valuesLeftOut;
-    }
-    text += U"\r\n";
-    result.written = ReplaceFile(path, Utf16LeWithBom(text));
+        text.Ascii("\r\n");
+        return text.Flush();
+    });
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/posix/file_util.h"
-#include "putty_names/ascii.h"
+#include "text/ascii.h"
 
 #include <cerrno>
 #include <optional>

@@ -1,15 +1,14 @@
 // Registry for POSIX: PuTTY for Unix's saved-session directory seen as the one key
-// "\Software\SimonTatham\PuTTY\Sessions" and its direct subkeys (see registry.h).
+// SessionsKey and its direct subkeys (see registry.h).
 
 #include "platform/registry.h"
 
 #include "platform/error.h"
 #include "platform/posix/file_util.h"
 #include "platform/posix/session_files.h"
-#include "putty_names/ascii.h"
 #include "putty_names/file_names.h"
+#include "text/ascii.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio> // renameat2
 #include <dirent.h>
@@ -25,12 +24,13 @@ namespace {
 
 using namespace platform::posix;
 
-constexpr std::array<std::string_view, 4> kSessionsPath = {"Software", "SimonTatham", "PuTTY",
-                                                           "Sessions"};
 constexpr mode_t kDirectoryMode = 0700;
 // New session files hold "UserPW", so only their owner may read them. (PuTTY itself
-// creates 0644 under umask 022; a file it created keeps that mode when we write it.)
+// creates 0644 under umask 022; a file it created keeps that mode when we write it,
+// until it comes to hold a "UserPW".)
 constexpr mode_t kSessionFileMode = 0600;
+// What a file that holds a stored password keeps of its mode: its owner's bits.
+constexpr mode_t kSecretModeMask = 0700;
 // How often a write is made again on content that changed under it before it gives up.
 constexpr int kCommitAttempts = 8;
 
@@ -51,6 +51,16 @@ void AppendComponents(std::vector<std::string>& components, std::string_view pat
             components.emplace_back(path.substr(at, slash - at));
         at = slash + 1;
     }
+}
+
+// The components of SessionsKey.
+const std::vector<std::string>& SessionsPath() {
+    static const std::vector<std::string> path = [] {
+        std::vector<std::string> components;
+        AppendComponents(components, SessionsKey);
+        return components;
+    }();
+    return path;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -77,23 +87,23 @@ struct Registry::State {
 
     // Resolves `path` against the open key (or the root).
     Target Resolve(const std::string& path) const {
+        const std::vector<std::string>& sessionsPath = SessionsPath();
         std::vector<std::string> components;
         if (path.empty() || path.front() != '\\') {
             if (kind != Kind::Invalid)
-                components.assign(kSessionsPath.begin(), kSessionsPath.end());
+                components = sessionsPath;
             if (kind == Kind::Session)
                 components.push_back(keyName);
         }
         AppendComponents(components, path);
 
         Target target;
-        if (components.size() < kSessionsPath.size() ||
-            components.size() > kSessionsPath.size() + 1)
+        if (components.size() < sessionsPath.size() || components.size() > sessionsPath.size() + 1)
             return target;
-        for (std::size_t i = 0; i < kSessionsPath.size(); ++i)
-            if (!EqualNoCase(components[i], kSessionsPath[i]))
+        for (std::size_t i = 0; i < sessionsPath.size(); ++i)
+            if (!EqualNoCase(components[i], sessionsPath[i]))
                 return target;
-        if (components.size() == kSessionsPath.size()) {
+        if (components.size() == sessionsPath.size()) {
             target.kind = Kind::Sessions;
         } else {
             target.kind = Kind::Session;
@@ -220,11 +230,12 @@ void Registry::WriteString(const std::string& name, const std::string& value) {
         const bool existed = ReadWholeFile(d->filePath, content, kSessionFileSizeCap);
         if (!existed && errno != ENOENT)
             ThrowFailedToSetData(name);
+        const std::string updated = SetSessionValue(content, name, value);
+        const bool holdsPassword = !FindSessionValue(updated, "UserPW").value_or("").empty();
         // A file someone else linked into the directory is not ours to rewrite.
-        if (ReplaceFileAtomically(d->filePath, SetSessionValue(content, name, value),
-                                  kSessionFileMode, ForeignLink::Refuse,
-                                  existed ? std::optional<std::string_view>(content)
-                                          : std::nullopt))
+        if (ReplaceFileAtomically(d->filePath, updated, kSessionFileMode, ForeignLink::Refuse,
+                                  existed ? std::optional<std::string_view>(content) : std::nullopt,
+                                  holdsPassword ? kSecretModeMask : 07777))
             return;
         if (errno != EAGAIN)
             break;
@@ -232,11 +243,11 @@ void Registry::WriteString(const std::string& name, const std::string& value) {
     ThrowFailedToSetData(name);
 }
 
-void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
+bool Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
     const Target source = d->Resolve(oldPath);
     const Target target = d->Resolve(newPath);
     if (!TargetExists(source) || TargetExists(target))
-        return;
+        return false;
     if (source.kind != Kind::Session || target.kind != Kind::Session)
         ThrowFailedToCreateKey(newPath); // nothing else can be created here
 
@@ -246,14 +257,15 @@ void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, b
 
     if (deleteSource) {
         // One step: nothing is read, so nothing PuTTY writes meanwhile is lost, and a
-        // target that appeared meanwhile is never replaced.
+        // target that appeared since the check above is never replaced.
+        RunBeforeCommitHook();
         if (renameat2(AT_FDCWD, sourceFile.c_str(), AT_FDCWD, targetFile.c_str(),
                       RENAME_NOREPLACE) == 0) {
             SyncDirectory(directory);
-            return;
+            return true;
         }
         if (errno == EEXIST || errno == ENOENT)
-            return; // the target appeared, or the source went, meanwhile
+            return false; // the target appeared, or the source went, meanwhile
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             ThrowFailedToCreateKey(newPath);
         // A file system without RENAME_NOREPLACE: copy, then remove the source.
@@ -264,27 +276,26 @@ void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, b
         // without '=' alike, and the source's mode.
         struct stat st {};
         std::string content;
-        if (stat(sourceFile.c_str(), &st) != 0 ||
-            !ReadWholeFile(sourceFile, content, kSessionFileSizeCap)) {
+        if (!ReadWholeFile(sourceFile, content, kSessionFileSizeCap, &st)) {
             if (errno == ENOENT)
-                return; // gone meanwhile: the source no longer exists
+                return false; // gone meanwhile: the source no longer exists
             ThrowFailedToGetData(oldPath);
         }
         // Complete or not at all, and never over a target that appeared meanwhile;
         // the source goes only once the target is safely in place.
         if (!CreateFileExclusively(targetFile, content, st.st_mode & 07777)) {
             if (errno == EEXIST)
-                return;
+                return false;
             ThrowFailedToCreateKey(newPath);
         }
         if (!deleteSource)
-            return;
+            return true;
         // The source is removed only if it still holds what the target got; when
         // PuTTY rewrote it meanwhile, the copy is made again from what it wrote.
         std::string now;
         if (ReadWholeFile(sourceFile, now, kSessionFileSizeCap) && now == content) {
             unlink(sourceFile.c_str());
-            return;
+            return true;
         }
         unlink(targetFile.c_str());
     }

@@ -1,8 +1,8 @@
 #include "platform/posix/session_files.h"
 
 #include "platform/posix/file_util.h"
-#include "putty_names/ascii.h"
 #include "putty_names/file_names.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>

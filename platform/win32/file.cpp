@@ -13,18 +13,23 @@ namespace platform {
 
 namespace {
 
-bool WriteAndFlush(const std::string& path, std::string_view content) {
+bool WriteAll(HANDLE file, std::string_view content) {
+    for (std::size_t at = 0; at < content.size();) {
+        DWORD done = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - at, 1 << 20));
+        if (!WriteFile(file, content.data() + at, chunk, &done, nullptr) || done == 0)
+            return false;
+        at += done;
+    }
+    return true;
+}
+
+bool WriteAndFlush(const std::string& path, const FileWriter& write) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool written = true;
-    for (std::size_t at = 0; written && at < content.size();) {
-        DWORD done = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - at, 1 << 20));
-        written = WriteFile(file, content.data() + at, chunk, &done, nullptr) && done > 0;
-        at += done;
-    }
+    bool written = write([file](std::string_view piece) { return WriteAll(file, piece); });
     written = written && FlushFileBuffers(file);
     return CloseHandle(file) && written;
 }
@@ -32,6 +37,10 @@ bool WriteAndFlush(const std::string& path, std::string_view content) {
 } // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view content) {
+    return ReplaceFile(path, [content](const PutPiece& put) { return put(content); });
+}
+
+bool ReplaceFile(const std::string& path, const FileWriter& write) {
     // A read-only file is refused, as writing it in place would be.
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
@@ -43,7 +52,7 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     char temporary[MAX_PATH];
     if (!GetTempFileNameA(directory.c_str(), "qv~", 0, temporary))
         return false;
-    if (!WriteAndFlush(temporary, content)) {
+    if (!WriteAndFlush(temporary, write)) {
         DeleteFileA(temporary);
         return false;
     }

@@ -82,16 +82,22 @@ struct OpenedKey {
 void CopyKey(HKEY source, HKEY target, const std::string& targetPath);
 
 // Copies the key `sourceName` below `sourceParent` into the key `targetName` below
-// `targetParent`, created when missing; `targetPath` names it in errors.
-void CopySubtree(HKEY sourceParent, const std::string& sourceName, HKEY targetParent,
-                 const std::string& targetName, const std::string& targetPath) {
+// `targetParent`, created when missing; `targetPath` names it in errors. With
+// `onlyNew`, a target that already exists is left alone: false, and nothing copied.
+bool CopySubtree(HKEY sourceParent, const std::string& sourceName, HKEY targetParent,
+                 const std::string& targetName, const std::string& targetPath,
+                 bool onlyNew = false) {
     OpenedKey from, to;
     if (RegOpenKeyExA(sourceParent, sourceName.c_str(), 0, KEY_READ, &from.key) != ERROR_SUCCESS)
         ThrowFailedToGetData(sourceName);
+    DWORD disposition = 0;
     if (RegCreateKeyExA(targetParent, targetName.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &to.key, nullptr) != ERROR_SUCCESS)
+                        KEY_ALL_ACCESS, nullptr, &to.key, &disposition) != ERROR_SUCCESS)
         ThrowFailedToCreateKey(targetPath);
+    if (onlyNew && disposition != REG_CREATED_NEW_KEY)
+        return false;
     CopyKey(from.key, to.key, targetPath);
+    return true;
 }
 
 // Copies the values that hold data and then every subkey, recursively. The types the
@@ -212,13 +218,16 @@ void Registry::WriteString(const std::string& name, const std::string& value) {
         ThrowFailedToSetData(name);
 }
 
-void Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
+bool Registry::MoveKey(const std::string& oldPath, const std::string& newPath, bool deleteSource) {
     if (!KeyExists(oldPath) || KeyExists(newPath))
-        return;
-    CopySubtree(HKEY_CURRENT_USER, Join(d->path, oldPath), HKEY_CURRENT_USER,
-                Join(d->path, newPath), newPath);
+        return false;
+    // A target made meanwhile (by PuTTY, say) is someone else's: it is not copied into.
+    if (!CopySubtree(HKEY_CURRENT_USER, Join(d->path, oldPath), HKEY_CURRENT_USER,
+                     Join(d->path, newPath), newPath, true))
+        return false;
     if (deleteSource)
         DeleteKey(oldPath);
+    return true;
 }
 
 bool Registry::DeleteKey(const std::string& path) {

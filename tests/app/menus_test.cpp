@@ -4,6 +4,7 @@
 #include "core_fixture.h"
 
 #include "app/menus.h"
+#include "app/version.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "core_fixture.h"
 
 #include "app/program.h"
+#include "app/version.h"
 #include "instance/prior_request.h"
 
 #include <gtest/gtest.h>

@@ -158,17 +158,12 @@ TEST(SessionFiles, FileNamesUnescapeAsPuttyDoes) {
         const char* file;
         const char* session;
     } cases[] = {
-        {"%2E", "."},
-        {"%2e", "N"},
-        {"x%2fy", "xOy"},
-        {"%4a", "j"},
-        {"bad%zz", "bads"},
-        {"trail%", "trail%"},
-        {"trail%4", "trail%4"},
-        {"%%41", "T1"},
-        {"%g0", ""},
-        {"a%g0b", "a"},
-        {"Default%20Settings", "Default Settings"},
+        {"%2E", "."},           {"%2e", "N"},
+        {"x%2fy", "xOy"},       {"%4a", "j"},
+        {"bad%zz", "bads"},     {"trail%", "trail%"},
+        {"trail%4", "trail%4"}, {"%%41", "T1"},
+        {"%9F%99", "\x9F\x99"}, {"%g0", ""},
+        {"a%g0b", "a"},         {"Default%20Settings", "Default Settings"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SessionNameFromFileName(c.file), c.session) << c.file;
@@ -225,6 +220,10 @@ TEST_F(RegistryTest, GetKeyNamesListsSessionFilesOnly) {
     WriteFile(File("alpha%20one"), "");
     WriteFile(File("%5Ax"), "");
     WriteFile(File("Bob"), "");
+    // Letter case ignored all along the name, not only where the names first differ
+    // (made in an order that neither the listing's order nor its reverse corrects).
+    for (const char* name : {"wEb4", "web1", "WEB3", "Web2"})
+        WriteFile(File(name), "");
     WriteFile(File(".~quorvel-0123456789abcdef"), "a temporary file of ours");
     WriteFile(home.root() + "/elsewhere/target", "");
     fs::create_symlink(home.root() + "/elsewhere/target", File("linked"));
@@ -232,7 +231,8 @@ TEST_F(RegistryTest, GetKeyNamesListsSessionFilesOnly) {
 
     ASSERT_TRUE(registry.OpenKey(kSessionsKey, false));
     EXPECT_EQ(registry.GetKeyNames(),
-              (std::vector<std::string>{"alpha%20one", "Bob", "linked", "Zed", "Zx"}));
+              (std::vector<std::string>{"alpha%20one", "Bob", "linked", "web1", "Web2", "WEB3",
+                                        "wEb4", "Zed", "Zx"}));
 
     ASSERT_TRUE(registry.OpenKey("Bob", false));
     EXPECT_TRUE(registry.GetKeyNames().empty());
@@ -278,7 +278,8 @@ TEST_F(RegistryTest, WriteStringReplacesOneLineAndKeepsTheRest) {
                                    "Odd=x\ry\n"
                                    "TerminalType=xterm\n"
                                    "UserPW=QVPW1:abc=\n");
-    EXPECT_EQ(ModeOf(File("s")), 0644u);
+    // PuTTY's 0644 stays until the file holds a stored password.
+    EXPECT_EQ(ModeOf(File("s")), 0600u);
     EXPECT_EQ(registry.ReadString("UserPW"), "QVPW1:abc=");
 }
 

@@ -18,13 +18,14 @@ TEST(ExportMessage, SaysWhatWasWrittenAndWhatWasLeftOut) {
         {{false, 2, {{"big", Why::Unreadable, {}}}}, "Save Failed"},
         {{true, 0, {}}, "Saved"},
         {{true, 1, {}},
-         "Saved\nLeft out: 1 value whose name holds a line break or NUL byte, which a .reg "
-         "file cannot carry."},
+         "Saved\nLeft out: 1 value whose name holds a line break or NUL byte or is longer than "
+         "16,383 characters, which a .reg file cannot carry."},
         {{true, 0, {{"big", Why::Unreadable, {}}}},
          "Saved\nLeft out: session 'big' (Failed to get data for 'big')."},
         {{true, 3, {{"web", Why::SameKeyOnWindows, "Web"}, {"big", Why::Unreadable, {}}}},
-         "Saved\nLeft out: 3 values whose names hold a line break or NUL byte, which a .reg "
-         "file cannot carry; session 'web' (the same key as 'Web' on Windows: importing would "
+         "Saved\nLeft out: 3 values whose names hold a line break or NUL byte or are longer "
+         "than 16,383 characters, which a .reg file cannot carry; session 'web' (the same key as "
+         "'Web' on Windows: importing would "
          "merge them); session 'big' (Failed to get data for 'big')."},
     };
     for (const Case& c : cases)

@@ -8,11 +8,14 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,17 +205,25 @@ TEST_F(RegExport, MissingSessionsKeyWritesNothing) {
 
 // A name holding CR (or NUL) would end its line early in the .reg file, and what
 // follows could open a key of its own: regedit would then write values at HKCU's root.
-TEST_F(RegExport, NoLineBreakOrNulReachesTheFile) {
+TEST_F(RegExport, NoLineBreakOrNulReachesTheFileNorANameTheRegistryCannotHold) {
     const char content[] = "HostName=h\n"
                            "x\r[HKEY_CURRENT_USER]\r=\n"
                            "nul\0name=1\n"
                            "WinTitle=a\0b\n"
+                           // UTF-8 up to the NUL, where the value ends; what follows counts not.
+                           "LocalUserName=caf\xc3\xa9\0\xff\n"
                            "Last=1\n";
-    WriteSession("inj", std::string(content, sizeof content - 1));
+    // The registry's longest value name is 16,383 characters (here two bytes each).
+    const std::string longest(16383, 'n');
+    const std::string tooLong = std::string(16383, 'o') + "\xc3\xa9";
+    // Far too long to keep: left out once, though it is named twice.
+    const std::string huge(70000, 'h');
+    WriteSession("inj", std::string(content, sizeof content - 1) + longest + "=kept\n" + tooLong +
+                            "=lost\n" + huge + "=lost\n" + huge + "=lost\n");
     fs::create_directories(home.root() + "/out");
     const ExportResult result = ExportSessions(Target());
     ASSERT_TRUE(result.written);
-    EXPECT_EQ(result.valuesLeftOut, 2u);
+    EXPECT_EQ(result.valuesLeftOut, 4u);
     EXPECT_TRUE(result.sessionsLeftOut.empty());
 
     const std::u16string text = ExportText(Target());
@@ -226,9 +237,46 @@ TEST_F(RegExport, NoLineBreakOrNulReachesTheFile) {
         }
     }
     EXPECT_FALSE(Holds(text, u"[HKEY_CURRENT_USER]"));
-    EXPECT_TRUE(Holds(text, u"\r\n\"HostName\"=\"h\"\r\n\"WinTitle\"=\"a\"\r\n\"Last\"=\"1\"\r\n"));
-    EXPECT_EQ(ExportMessage(result), "Saved\nLeft out: 2 values whose names hold a line break "
-                                     "or NUL byte, which a .reg file cannot carry.");
+    EXPECT_TRUE(Holds(text, u"\r\n\"HostName\"=\"h\"\r\n\"WinTitle\"=\"a\"\r\n"
+                            u"\"LocalUserName\"=\"caf\u00e9\"\r\n\"Last\"=\"1\"\r\n\"" +
+                                std::u16string(16383, u'n') + u"\"=\"kept\"\r\n"));
+    EXPECT_FALSE(Holds(text, u"lost"));
+    EXPECT_EQ(ExportMessage(result),
+              "Saved\nLeft out: 4 values whose names hold a line break or NUL byte or are longer "
+              "than 16,383 characters, which a .reg file cannot carry.");
+}
+
+// PuTTY for Windows reads an integer setting only from a DWORD, with the number that
+// PuTTY for Unix reads from the text: atoi, which glibc clamps to the range of a long
+// before it cuts the number to an int.
+TEST_F(RegExport, IntegerSettingsAreTheNumbersPuttyReads) {
+    const struct Case {
+        const char* stored;
+        const char16_t* dword;
+    } cases[] = {
+        {"22", u"00000016"},
+        {" \t\v80x", u"00000050"},
+        {"+7", u"00000007"},
+        {"-1", u"ffffffff"},
+        {"- 5", u"00000000"},
+        {"junk", u"00000000"},
+        {"", u"00000000"},
+        {"4294967297", u"00000001"},
+        {"99999999999999999999999", u"ffffffff"},
+        {"-99999999999999999999999", u"00000000"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        WriteSession("s" + std::to_string(i), "PortNumber=" + std::string(cases[i].stored) + "\n");
+    fs::create_directories(home.root() + "/out");
+    ASSERT_TRUE(ExportSessions(Target()).written);
+    const std::u16string text = ExportText(Target());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string session = "s" + std::to_string(i);
+        EXPECT_TRUE(Holds(text, kSessionsBlock + u"\\" +
+                                    std::u16string(session.begin(), session.end()) +
+                                    u"]\r\n\"PortNumber\"=dword:" + cases[i].dword + u"\r\n"))
+            << cases[i].stored;
+    }
 }
 
 // Importing two keys that Windows holds as one would merge two sessions silently: the
@@ -303,6 +351,87 @@ TEST_F(RegExport, ReadsEachSessionFileOnce) {
     for (std::size_t at = 0; (at = text.find(u"\r\n\"Name", at)) != std::u16string::npos; ++at)
         ++lines;
     EXPECT_EQ(lines, 2000u);
+}
+
+// What /proc/self/status says of `field` (VmRSS, VmHWM), in KiB.
+long StatusKiB(const std::string& field) {
+    const std::string status = ReadFile("/proc/self/status");
+    const std::size_t at = status.find("\n" + field + ":");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + field.size() + 2));
+}
+
+// How far a child's resident memory rises above what it holds when it begins, at its
+// peak, while it exports the sessions to `path`; nothing when the export fails.
+std::optional<long> ExportPeakGrowthKiB(const std::string& path) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        // The kernel's high-water mark starts afresh from what the child holds now.
+        const long before = StatusKiB("VmRSS");
+        const bool reset =
+            static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+        const bool written = ExportSessions(path).written;
+        const long growth = StatusKiB("VmHWM") - before;
+        const bool ok = reset && before > 0 && written &&
+                        write(pipeFds[1], &growth, sizeof growth) == sizeof growth;
+        _exit(ok ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    long growth = 0;
+    const bool got = read(pipeFds[0], &growth, sizeof growth) == sizeof growth;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return growth;
+}
+
+// The export reads a session and writes the file a piece at a time: a session of 15 MiB
+// costs it no more than a few MiB, however it is made up (it once took 279 MB for one).
+TEST_F(RegExport, AHugeSessionIsExportedInPieces) {
+    const std::size_t size = std::size_t(15) << 20;
+    // A character of two and one of three bytes, so that pieces end inside characters.
+    std::string utf8;
+    std::u16string utf8Text, latinText;
+    while (utf8.size() < size) {
+        utf8 += "\xc3\xa9\xe2\x82\xac";
+        utf8Text += u"\u00e9\u20ac";
+        latinText += u"\u00c3\u00a9\u00e2\u201a\u00ac";
+    }
+    // Ordinary lines, each name many times over: the first of each name wins.
+    std::string lines;
+    for (int i = 0; lines.size() < size; ++i)
+        lines += "Name" + std::to_string(i % 200) + "=value " + std::to_string(i) + "\n";
+
+    const struct Case {
+        const char* what;
+        std::string content;
+        std::u16string held;   // what the export holds of it
+        std::u16string absent; // and what not
+    } cases[] = {
+        {"one UTF-8 value", "WinTitle=" + utf8 + "\n",
+         u"\"WinTitle\"=\"" + utf8Text + u"\"\r\n\r\n", u"\u00c3"},
+        // One byte that is not UTF-8, at the very end, makes the whole value Windows-1252.
+        {"one value that is not UTF-8", "WinTitle=" + utf8 + "\xe9\n",
+         u"\"WinTitle\"=\"" + latinText + u"\u00e9\"\r\n\r\n", u"\u20ac"},
+        {"many lines", lines, u"\"Name199\"=\"value 199\"\r\n\r\n", u"\"value 200\""},
+    };
+    fs::create_directories(home.root() + "/out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSession("huge", c.content);
+        const std::optional<long> growth = ExportPeakGrowthKiB(Target());
+        ASSERT_TRUE(growth.has_value());
+        EXPECT_LT(*growth, 4 * 1024)
+            << "KiB above the start, for a session of " << c.content.size() / 1024 << " KiB";
+        const std::u16string text = ExportText(Target());
+        EXPECT_TRUE(Holds(text, c.held));
+        EXPECT_FALSE(Holds(text, c.absent));
+    }
 }
 
 // A session file over the size limit is not read into memory: it is left out and

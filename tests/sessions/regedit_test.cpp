@@ -3,6 +3,7 @@
 // file that reg_export_test.cpp checks it against) imported by the registry editor
 // and read back with every value in its type.
 
+#include "listed.h"
 #include "platform/error.h"
 #include "platform/registry.h"
 #include "sessions/reg_export.h"
@@ -18,6 +19,7 @@
 #include <vector>
 #include <windows.h>
 
+using platform::SessionsKey;
 using testing_support::ReadFile;
 using testing_support::TestHome;
 using testing_support::WriteFile;
@@ -53,18 +55,30 @@ std::string Utf16(const std::u16string& text) {
 
 TEST(SessionStoreWin32, ListsMovesAndDeletesSessions) {
     TestHome home;
-    EXPECT_EQ(ReadSessionKeyNames(), std::vector<std::string>{}) << "the key is created";
     WriteSession("Bob's box", "bob");
     WriteSession("web", "web");
-    EXPECT_EQ(ReadSessionKeyNames(), (std::vector<std::string>{"Bob's%20box", "web"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Bob's box", "web"}));
 
     EXPECT_EQ(MoveSession("web", "Bob's box", false), MoveResult::TargetExists);
     EXPECT_EQ(MoveSession("web", "caf\xE9", true), MoveResult::Moved);
     EXPECT_EQ(MoveSession("web", "x", true), MoveResult::SourceMissing);
-    EXPECT_EQ(ReadSessionKeyNames(), (std::vector<std::string>{"Bob's%20box", "caf%E9"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Bob's box", "caf\xE9"}));
     EXPECT_TRUE(DeleteSession("Bob's box"));
     EXPECT_FALSE(DeleteSession("Bob's box"));
-    EXPECT_EQ(ReadSessionKeyNames(), std::vector<std::string>{"caf%E9"});
+    EXPECT_EQ(Listed(), std::vector<std::string>{"caf\xE9"});
+}
+
+// Key names that PuTTY for Windows never writes but a registry may hold: the list
+// sorts them as key names and shows each decoded in place, up to a NUL it decodes to.
+TEST(SessionListWin32, KeyNamesAreSortedThenDecodedInPlace) {
+    TestHome home;
+    for (const char* key : {"Bob", "%5Ax", "ab%zzcd"}) {
+        platform::Registry registry;
+        ASSERT_TRUE(registry.OpenKey(std::string(SessionsKey) + "\\" + key, true)) << key;
+    }
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Zx", "ab", "Bob"}));
+    EXPECT_TRUE(IsListedSession("ab"));
+    EXPECT_FALSE(IsListedSession("ab%zzcd"));
 }
 
 TEST(SessionStoreWin32, StoredLoginOfAnotherTypeRaises) {

@@ -1,14 +1,22 @@
 #include "sessions/session_store.h"
 
+#include "listed.h"
 #include "platform/error.h"
+#include "platform/posix/file_util.h"
 #include "platform/registry.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <poll.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,22 +63,15 @@ TEST_F(SessionStore, FixtureHoldsTheOddLines) {
     ASSERT_NE(web.find("\na line without an equals sign\n"), std::string::npos);
 }
 
-TEST_F(SessionStore, ListingCreatesAMissingSessionsKey) {
-    ASSERT_FALSE(fs::exists(home.sessionsDir()));
-    const auto names = ReadSessionKeyNames();
-    ASSERT_TRUE(names.has_value());
-    EXPECT_TRUE(names->empty());
-    EXPECT_TRUE(fs::is_directory(home.sessionsDir()));
-}
-
-TEST_F(SessionStore, ListsKeyNamesOfPuttysFiles) {
+TEST_F(SessionStore, ListsPuttysFilesByTheirSessionNames) {
     for (const char* file : {"web", "my%20server", "it%27s", "a+b", "caf%C3%A9", ".hidden"})
         WriteFile(File(file), "HostName=x\n");
-    auto names = ReadSessionKeyNames();
-    ASSERT_TRUE(names.has_value());
-    std::sort(names->begin(), names->end());
-    EXPECT_EQ(*names, (std::vector<std::string>{"%2Ehidden", "a+b", "caf%C3%A9", "it's",
-                                                "my%20server", "web"}));
+    // No session: our temporary file, a directory, a FIFO.
+    WriteFile(File(".~quorvel-0123456789abcdef"), "HostName=x\n");
+    fs::create_directory(File("dir"));
+    ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{".hidden", "a+b", "caf\xc3\xa9", "it's",
+                                                  "my server", "web"}));
 }
 
 TEST_F(SessionStore, RenameCarriesEveryLineByteForByte) {
@@ -79,7 +80,6 @@ TEST_F(SessionStore, RenameCarriesEveryLineByteForByte) {
     EXPECT_EQ(MoveSession("web", "web2", true), MoveResult::Moved);
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
     EXPECT_EQ(ReadFile(File("web2")), web);
-    EXPECT_EQ(ReadSessionKeyNames(), (std::vector<std::string>{"web2"}));
 }
 
 TEST_F(SessionStore, CopyLeavesTheSourceUntouched) {
@@ -126,11 +126,7 @@ TEST_F(SessionStore, NamesWithSpaceAndApostropheUseTheirEscapedKeys) {
     EXPECT_EQ(MoveSession("web", "my server", false), MoveResult::Moved);
     EXPECT_EQ(MoveSession("web", "it's", false), MoveResult::Moved);
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"it%27s", "my%20server", "web"}));
-
-    auto names = ReadSessionKeyNames();
-    ASSERT_TRUE(names.has_value());
-    std::sort(names->begin(), names->end());
-    EXPECT_EQ(*names, (std::vector<std::string>{"it's", "my%20server", "web"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"it's", "my server", "web"}));
 
     EXPECT_EQ(MoveSession("it's", "it's new", true), MoveResult::Moved);
     EXPECT_TRUE(Exists("it%27s%20new"));
@@ -161,6 +157,100 @@ TEST_F(SessionStore, DeleteRemovesOnlyThatSession) {
     WriteFile(File("web2"), "HostName=y\n");
     EXPECT_TRUE(DeleteSession("web"));
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"web2"}));
+}
+
+// A session that appears under the new name while a rename or a copy works (PuTTY
+// saving one, say) is never replaced, and the move says that the name is taken.
+TEST_F(SessionStore, ANameTakenWhileMovingIsKeptAndReported) {
+    struct Hook {
+        ~Hook() { platform::posix::SetBeforeCommitHook({}); }
+    } hook;
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "rename" : "copy");
+        WriteFile(File("web"), "HostName=web\n");
+        platform::posix::SetBeforeCommitHook([&] { WriteFile(File("new"), "HostName=planted\n"); });
+        EXPECT_EQ(MoveSession("web", "new", rename), MoveResult::TargetExists);
+        platform::posix::SetBeforeCommitHook({});
+        EXPECT_EQ(ReadFile(File("new")), "HostName=planted\n");
+        EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"new", "web"}));
+        fs::remove(File("new"));
+    }
+}
+
+// A session file that comes to hold a stored password is readable by its owner alone,
+// whatever mode PuTTY gave it (0644); without one it keeps its mode.
+TEST_F(SessionStore, AFileThatHoldsAPasswordBecomesTheOwnersAlone) {
+    const struct Case {
+        const char* what;
+        std::string content;
+        mode_t mode;
+        std::vector<SessionValue> values;
+        mode_t expected;
+    } cases[] = {
+        {"a password stored",
+         "HostName=h\n",
+         0644,
+         {{"UserName", "u"}, {"UserPW", "QVPW1:x"}},
+         0600},
+        {"a name beside a password",
+         "HostName=h\nUserPW=QVPW1:x\n",
+         0664,
+         {{"UserName", "u"}},
+         0600},
+        {"no password", "HostName=h\n", 0644, {{"UserName", "u"}}, 0644},
+        {"an empty password", "HostName=h\n", 0644, {{"UserPW", ""}}, 0644},
+    };
+    for (const Case& c : cases) {
+        WriteFile(File("s"), c.content);
+        ASSERT_EQ(chmod(File("s").c_str(), c.mode), 0);
+        ASSERT_TRUE(WriteSessionValues("s", c.values)) << c.what;
+        struct stat st {};
+        ASSERT_EQ(stat(File("s").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected) << c.what;
+    }
+}
+
+// A session file swapped for a FIFO after its key was opened (as someone who may write
+// the directory can) stalls no reader: the file is opened without blocking and read only
+// when the opened file is a regular one. The reader runs in a child, which the FIFO
+// would otherwise hold for good.
+TEST_F(SessionStore, AFifoSwappedInForASessionStallsNoReader) {
+    WriteFile(File("web"), "HostName=h\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto refused = [](const auto& call, const std::string& message) {
+            try {
+                call();
+            } catch (const platform::Error& error) {
+                return message == error.what();
+            }
+            return false;
+        };
+        platform::Registry registry;
+        const bool ok = registry.OpenKey(SessionKeyPath("web"), false) &&
+                        unlink(File("web").c_str()) == 0 &&
+                        mkfifo(File("web").c_str(), 0600) == 0 &&
+                        refused([&] { registry.ReadString("HostName"); },
+                                "Failed to get data for 'HostName'") &&
+                        registry.GetValueNames().empty() &&
+                        refused([&] { registry.WriteString("HostName", "x"); },
+                                "Failed to set data for 'HostName'");
+        _exit(ok ? 0 : 1);
+    }
+    // The bound only ends a failing run; a passing child ends by itself long before.
+    const int pidFd = int(syscall(SYS_pidfd_open, child, 0));
+    pollfd ended{pidFd, POLLIN, 0};
+    const bool done = poll(&ended, 1, 30000) == 1;
+    close(pidFd);
+    if (!done)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(done) << "a reader stalled on the FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat st {};
+    EXPECT_TRUE(lstat(File("web").c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
 TEST_F(SessionStore, NonAsciiNamesUsePuttysFileNames) {

@@ -60,7 +60,16 @@ class ListInTheUsersLocale(QuorvelCase):
         self.addCleanup(self.desktop.x, ["setxkbmap", "us"])
         quorvel = self.start("de_DE.UTF-8")
         window = quorvel.shown_main_window()
-        self.desktop.click(window, *FIRST_ENTRY)
-        self.desktop.type("\u00e9")
-        wait_for('"\u00e9" finding "\u00c9lan"',
-                 lambda: self.listed("de_DE.UTF-8") == [b"\xC9lan"])
+
+        def filtered():
+            return self.listed("de_DE.UTF-8") == [b"\xC9lan"]
+
+        for _ in range(3):
+            self.desktop.click(window, *FIRST_ENTRY)
+            self.desktop.type("\u00e9")
+            # A key that never reached the list (seen once in several runs) leaves it whole;
+            # it is typed again then.
+            if (wait_for('"\u00e9" finding "\u00c9lan"', filtered, patience=10, fail=False)
+                    or self.listed("de_DE.UTF-8") != LISTED):
+                break
+        self.assertEqual(self.listed("de_DE.UTF-8"), [b"\xC9lan"])

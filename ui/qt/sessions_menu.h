@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session_entries.h"
+#include "app/face.h"
 
 #include <QObject>
 #include <functional>

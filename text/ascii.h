@@ -1,8 +1,8 @@
 #pragma once
 
-// The ASCII-only letter case and hex digits that PuTTY's names and the registry use:
-// Windows compares key names by upper-casing ASCII letters, and every escape writes
-// upper-case hex.
+// ASCII letter case and hex digits, whatever locale the program runs in: the registry
+// compares key names by upper-casing ASCII letters alone, PuTTY's escapes write
+// upper-case hex, and the settings file and the command line fold case the same way.
 
 #include <string>
 #include <string_view>
@@ -25,9 +25,19 @@ inline char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+inline char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 inline std::string UpperAscii(std::string text) {
     for (char& c : text)
         c = AsciiUpper(c);
+    return text;
+}
+
+inline std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        c = AsciiLower(c);
     return text;
 }
 
