@@ -154,7 +154,8 @@ private slots:
         app.Start();
         ShowAndFocusList(app);
         Tfrm_Main& window = *app.mainWindow;
-        QSystemTrayIcon* icon = window.controls().TrayIcon;
+        QTRY_VERIFY(window.controls().TrayIcon->icon());
+        QSystemTrayIcon* icon = window.controls().TrayIcon->icon();
         QTRY_VERIFY(!icon->geometry().isEmpty());
         testing_support::WriteFile(app.home.sessionsDir() + "/added", "HostName=x\n");
 

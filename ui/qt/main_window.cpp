@@ -15,7 +15,7 @@
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
-#include "ui/qt/tray_activation.h"
+#include "ui/qt/tray_icon.h"
 #include "ui/qt/tray_presence.h"
 
 #include <QActionGroup>
@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +31,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,9 +61,6 @@ QString TypedText(const QKeyEvent* key) {
         return {};
     return text;
 }
-
-// How often a tray that is awaited is looked for.
-constexpr int kTrayLookMs = 200;
 
 // An X11 grab made through Xwayland reaches only Xwayland's own windows.
 bool SessionOnWayland() {
@@ -190,12 +185,10 @@ void Tfrm_Main::BuildMenus() {
 
     // The program's icon, decoded once as it starts; a window made alone (by a test)
     // decodes its own.
-    TrayIcon = new QSystemTrayIcon(windowIcon().isNull() ? AppIcon() : windowIcon(), this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon = new ui::TrayIcon(
+        windowIcon().isNull() ? AppIcon() : windowIcon(), PopupMenu,
+        [this] { m_core.TrayIconDblClick(); }, this);
     TrayIcon->setToolTip(QString::fromLatin1(app::kApplicationTitle));
-    TrayIcon->setContextMenu(PopupMenu);
-    ui::ConnectTrayActivation(TrayIcon, [this] { m_core.TrayIconDblClick(); });
-    TrayIcon->show();
 
     const auto item = [this](const char* name) {
         return PopupMenu->findChild<QAction*>(QString::fromLatin1(name));
@@ -460,17 +453,19 @@ bool Tfrm_Main::TrayAvailable() const {
 }
 
 void Tfrm_Main::AwaitTray(int milliseconds) {
-    auto* watch = new QTimer(this);
-    const QDeadlineTimer deadline(milliseconds);
-    connect(watch, &QTimer::timeout, this, [this, watch, deadline] {
-        const bool trayCame = ui::TrayAvailable();
-        if (!trayCame && !deadline.hasExpired())
-            return;
-        watch->deleteLater();
-        watch->stop();
+    // Whichever comes first ends the wait, and takes the other with it.
+    auto* timeUp = new QTimer(this);
+    timeUp->setSingleShot(true);
+    const auto over = [this, timeUp](bool trayCame) {
+        timeUp->stop();
+        timeUp->deleteLater();
+        disconnect(TrayIcon, &ui::TrayIcon::Made, this, nullptr);
         m_core.TrayWaitOver(trayCame);
-    });
-    watch->start(kTrayLookMs);
+    };
+    connect(TrayIcon, &ui::TrayIcon::Made, this, [over] { over(true); });
+    // A tray there by then whose icon waits for a StatusNotifierItem host counts as come.
+    connect(timeUp, &QTimer::timeout, this, [over] { over(ui::TrayAvailable()); });
+    timeUp->start(milliseconds);
 }
 
 void Tfrm_Main::CloseWindow() {
@@ -604,12 +599,15 @@ bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned vi
     const bool grabbed = ui::RegisterHotKey(this, id, modifiers, virtualKey);
     // Another program, or an earlier copy, may hold the key, and no client may grab one on
     // Wayland: the desktop portal is asked then, and where that fails too the key does
-    // nothing.
+    // nothing. Asked first thing once the event loop runs, ahead of anything queued after
+    // start-up: a copy that gives way to an earlier one never gets there, and asks no one.
     if (!grabbed || SessionOnWayland())
-        m_portalShortcut = new ui::PortalShortcut(
-            {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
-             PortalTrigger(modifiers, virtualKey)},
-            [this, id] { m_core.WMHotKey(id); }, this);
+        RunOnUiThread([this, id, modifiers, virtualKey] {
+            m_portalShortcut = new ui::PortalShortcut(
+                {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
+                 PortalTrigger(modifiers, virtualKey)},
+                [this, id] { m_core.WMHotKey(id); }, this);
+        });
     return grabbed;
 }
 
