@@ -128,7 +128,9 @@ public:
                             std::optional<std::size_t> selected) = 0;
     // Puts an address used in the quick-connect box at the end of its history.
     virtual void AddToHistory(const std::string& address) = 0;
-    // The quick-connect box's text; a history entry left as it was in its own bytes.
+    // The quick-connect box's text; a history entry left as it was in its own bytes. The
+    // box selects all of its text whenever it gets the focus, so that the first key typed
+    // replaces it.
     virtual std::string FastOpenText() const = 0;
 
     // The login dialog (frm_InputUser), made when first needed and then kept. It is shown

@@ -242,6 +242,82 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.controls().lbx_Sessions);
     }
 
+    // The first key typed replaces the box's text rather than landing in front of it.
+    void typingReplacesTheQuickConnectText_data() {
+        QTest::addColumn<QString>("focusBy");
+        QTest::newRow("the window's first showing") << "";
+        QTest::newRow("Tab from the list") << "Tab";
+        QTest::newRow("the window shown again by Super+Q") << "Super+Q";
+    }
+
+    void typingReplacesTheQuickConnectText() {
+        QFETCH(QString, focusBy);
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kSessions);
+        app.Start();
+        Tfrm_Main& window = *app.mainWindow;
+        QComboBox* box = window.controls().cb_FastOpen;
+        window.core().ShowMainWindow();
+        QTRY_VERIFY(IsActive(&window));
+        if (focusBy == QLatin1String("Tab")) {
+            window.controls().lbx_Sessions->setFocus();
+            Keys(QStringLiteral("Tab"));
+        } else if (focusBy == QLatin1String("Super+Q")) {
+            Keys(QStringLiteral("Escape"));
+            // Hidden, and its focus taken back: Qt settles that a moment after it goes.
+            QTRY_VERIFY(!window.isVisible() && !QGuiApplication::focusWindow());
+            Keys(QStringLiteral("super+q"));
+            QTRY_VERIFY(IsActive(&window));
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        Keys(QStringLiteral("a"));
+        QTRY_COMPARE(box->currentText(), QStringLiteral("a"));
+    }
+
+    // After F5 the list shows no highlight: Delete, F2 and the menu key act on nothing
+    // rather than on the session only remembered. F10 comes after them and opens the
+    // tray menu, so by then any of them would have opened its box or menu.
+    void keysAfterARefreshActOnNothing() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kSessions);
+        app.Start();
+        ShowAndFocusList(app);
+        Tfrm_Main& window = *app.mainWindow;
+        // A box that opened would hold the keys that follow: it is noted and closed.
+        bool asked = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->reject();
+            }
+        });
+        watch.start(20);
+        Keys(QStringLiteral("F5 Delete F2 Menu shift+F10 F10"));
+        QTRY_VERIFY(window.controls().PopupMenu->isVisible());
+        QVERIFY(!asked);
+        QVERIFY(!window.controls().pm_SelectSession->isVisible());
+        Keys(QStringLiteral("Escape"));
+        QTRY_VERIFY(!window.controls().PopupMenu->isVisible());
+        QCOMPARE(app.ListEntries(), QStringList({"db", "web"}));
+    }
+
+    // F10 opens the tray menu at the window with its first item highlighted, so its
+    // commands are one key away: "n" there is "&New Session".
+    void f10OpensTheTrayMenuAtTheWindow() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kSessions);
+        app.Start();
+        ShowAndFocusList(app);
+        Tfrm_Main& window = *app.mainWindow;
+        QMenu* menu = window.controls().PopupMenu;
+        Keys(QStringLiteral("F10"));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+        QVERIFY((menu->geometry().topLeft() - window.mapToGlobal(QPoint(0, 0))).manhattanLength() <
+                8);
+        Keys(QStringLiteral("n"));
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(app.Launches(1), std::vector<QStringList>{QStringList{}});
+    }
+
     // A minimised login dialog keeps the main window disabled; every way of bringing the
     // program forward brings the dialog back, restored and active.
     void minimisedLoginDialogComesBack_data() {

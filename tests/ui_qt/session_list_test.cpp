@@ -119,6 +119,25 @@ private slots:
         // Its "&Rename" then acts on that entry.
         QCOMPARE(app.mainWindow->core().SelectedSession, std::string("db+cache"));
     }
+
+    // Ctrl and a click take the highlight from the selected entry: the keys then act on
+    // nothing, though the session is still remembered.
+    void aHighlightTakenAwayLeavesTheKeysNothingToActOn() {
+        AppFixture app("[PROGRAM]\nPUTTY=%PUTTY%\n", kSessions);
+        app.Start();
+        app.mainWindow->show();
+        QListView* list = app.mainWindow->controls().lbx_Sessions;
+        list->setFocus();
+        const QPoint beta = list->visualRect(app.ListRow(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beta);
+        QVERIFY(app.mainWindow->core().EntryHighlighted());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, beta);
+        QCOMPARE(SelectedRow(app), QString());
+        QVERIFY(!app.mainWindow->core().EntryHighlighted());
+        QCOMPARE(app.mainWindow->core().SelectedSession, std::string("Beta"));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QVERIFY(!app.mainWindow->controls().pm_SelectSession->isVisible());
+    }
 };
 
 REGISTER_TEST_CLASS(SessionListTest)

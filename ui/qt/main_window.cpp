@@ -95,7 +95,11 @@ Tfrm_Main::Tfrm_Main(QWidget* parent, app::MainWindow::Launcher launcher)
     ui::SetBoxOwner(this);
 }
 
-Tfrm_Main::~Tfrm_Main() = default;
+Tfrm_Main::~Tfrm_Main() {
+    // A window made and dropped without closing (as the tests do) frees its key all the
+    // same, so that the next window can have it.
+    ui::UnregisterHotKey(this, m_core.HotKeyAtom);
+}
 
 void Tfrm_Main::BuildControls() {
     pnl_main = new QFrame(this);
@@ -155,6 +159,8 @@ void Tfrm_Main::BuildControls() {
         const QModelIndexList selected = lbx_Sessions->selectionModel()->selectedIndexes();
         if (!selected.isEmpty())
             m_core.lbx_SessionsClick(std::size_t(selected.constFirst().row()));
+        else
+            m_core.lbx_SessionsDeselect();
     });
 
     lbl_Filter = new QLabel(pnl_main);
@@ -281,6 +287,12 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
         if (watched == cb_FastOpen->view()->parentWidget())
             m_pickingFromList = true;
+        break;
+    case QEvent::FocusIn:
+        // The first key typed replaces the text, as in a Windows combo box; the line edit
+        // keeps a selection it finds, and a click places the cursor after this.
+        if (watched == cb_FastOpen)
+            cb_FastOpen->lineEdit()->selectAll();
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
