@@ -25,6 +25,8 @@ namespace {
 // Names `widget` and places it where the design has it.
 template <typename Widget> Widget* Place(Widget* widget, const app::DesignedControl& design) {
     widget->setObjectName(QString::fromLatin1(design.name));
+    if (design.accessibleName)
+        widget->setAccessibleName(QString::fromLatin1(design.accessibleName));
     widget->setGeometry(design.rect.left, design.rect.top, design.rect.width, design.rect.height);
     return widget;
 }

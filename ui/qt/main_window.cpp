@@ -119,7 +119,7 @@ void Tfrm_Main::BuildControls() {
     sbtn_mini->setText(QString::fromLatin1(app::kMiniCaption));
     sbtn_mini->setFocusPolicy(Qt::NoFocus);
     // Esc does the same from the keyboard.
-    sbtn_mini->setAccessibleName(QStringLiteral("Hide to the tray"));
+    sbtn_mini->setAccessibleName(QString::fromLatin1(app::kMiniName));
     sbtn_mini->setGeometry(app::kMiniButton.left, app::kMiniButton.top, app::kMiniButton.width,
                            app::kMiniButton.height);
     connect(sbtn_mini, &QToolButton::clicked, this, [this] { m_core.sbtn_miniClick(); });
@@ -128,7 +128,10 @@ void Tfrm_Main::BuildControls() {
     cb_FastOpen->setObjectName(QStringLiteral("cb_FastOpen"));
     cb_FastOpen->setEditable(true);
     cb_FastOpen->setInsertPolicy(QComboBox::NoInsert);
-    cb_FastOpen->setAccessibleName(QStringLiteral("Quick connect"));
+    // A screen reader is told of the edit inside the box as it gets the focus, and on Linux
+    // Qt names a combo box by its text: the edit carries the name too.
+    cb_FastOpen->setAccessibleName(QString::fromLatin1(app::kFastOpenName));
+    cb_FastOpen->lineEdit()->setAccessibleName(QString::fromLatin1(app::kFastOpenName));
     cb_FastOpen->setGeometry(app::kFastOpenBox.left, app::kFastOpenBox.top, app::kFastOpenBox.width,
                              app::kFastOpenBox.height);
     cb_FastOpen->setEditText(QString::fromLatin1(app::kFastOpenText));
@@ -146,7 +149,7 @@ void Tfrm_Main::BuildControls() {
 
     lbx_Sessions = new QListView(pnl_main);
     lbx_Sessions->setObjectName(QStringLiteral("lbx_Sessions"));
-    lbx_Sessions->setAccessibleName(QStringLiteral("Saved sessions"));
+    lbx_Sessions->setAccessibleName(QString::fromLatin1(app::kSessionsName));
     m_sessionRows = new ui::SessionListModel(lbx_Sessions);
     lbx_Sessions->setModel(m_sessionRows);
     // Every row the same height lets the view skip measuring rows it does not show.
@@ -165,7 +168,7 @@ void Tfrm_Main::BuildControls() {
 
     lbl_Filter = new QLabel(pnl_main);
     lbl_Filter->setObjectName(QStringLiteral("lbl_Filter"));
-    lbl_Filter->setAccessibleName(QStringLiteral("Filter"));
+    lbl_Filter->setAccessibleName(QString::fromLatin1(app::kFilterName));
     lbl_Filter->setTextFormat(Qt::PlainText);
     lbl_Filter->setContentsMargins(3, 0, 3, 1);
     lbl_Filter->hide();
