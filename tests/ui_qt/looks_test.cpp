@@ -14,24 +14,33 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -88,6 +97,105 @@ private:
     testing_support::TestHome m_home;
     QProcess m_process;
 };
+
+// The application's font and style for a while: `points` large (0 keeps the desktop's),
+// and, when `dark`, Fusion with a dark palette, as a dark desktop theme gives it.
+class Looks {
+public:
+    Looks(int points, bool dark)
+        : m_font(QApplication::font())
+        , m_palette(QApplication::palette())
+        , m_style(QApplication::style()->name()) {
+        if (points > 0) {
+            QFont font = m_font;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+        }
+        if (dark) {
+            QApplication::setStyle(QStringLiteral("Fusion"));
+            QPalette palette;
+            const QColor window(0x35, 0x35, 0x35);
+            const QColor text(0xee, 0xee, 0xee);
+            palette.setColor(QPalette::Window, window);
+            palette.setColor(QPalette::WindowText, text);
+            palette.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+            palette.setColor(QPalette::AlternateBase, window);
+            palette.setColor(QPalette::Text, text);
+            palette.setColor(QPalette::Button, window);
+            palette.setColor(QPalette::ButtonText, text);
+            palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+            palette.setColor(QPalette::HighlightedText, Qt::black);
+            QApplication::setPalette(palette);
+        }
+    }
+    ~Looks() {
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+    }
+    Looks(const Looks&) = delete;
+    Looks& operator=(const Looks&) = delete;
+
+private:
+    QFont m_font;
+    QPalette m_palette;
+    QString m_style;
+};
+
+// Whether `widget` has the room its style asks for its contents and frame. A tool button
+// asks for room to spare; it needs its text's and its frame's.
+bool Fits(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QToolButton*>(widget)) {
+        const QFontMetrics metrics(button->font());
+        const int frame = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        return button->width() >= metrics.horizontalAdvance(button->text()) + frame &&
+               button->height() >= metrics.height() + frame;
+    }
+    const QSize needs = widget->minimumSizeHint().expandedTo(
+        qobject_cast<const QLineEdit*>(widget) ? QSize(0, widget->sizeHint().height())
+                                               : widget->sizeHint());
+    return widget->width() >= needs.width() && widget->height() >= needs.height();
+}
+
+QString Sizes(const QWidget* widget) {
+    return QStringLiteral("%1 needs %2x%3, has %4x%5")
+        .arg(widget->objectName())
+        .arg(widget->sizeHint().width())
+        .arg(widget->sizeHint().height())
+        .arg(widget->width())
+        .arg(widget->height());
+}
+
+// Where the combo box's style draws its arrow.
+QRect ComboArrow(QComboBox* box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow,
+                                        box) &
+           box->rect();
+}
+
+// Whether something stands out in `area` of `widget` as drawn: a pixel there far from
+// the colour most of its pixels have.
+bool Drawn(QWidget* widget, const QRect& area) {
+    if (area.width() < 3 || area.height() < 3)
+        return false;
+    const QImage image = widget->grab(area).toImage();
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = counts.firstKey();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > counts[background])
+            background = it.key();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (std::abs(qGray(it.key()) - qGray(background)) > 60)
+            return true;
+    return false;
+}
 
 // Keeps how each menu item was last drawn, by its caption.
 class MenuItemRecorder : public QProxyStyle {
@@ -168,36 +276,67 @@ private slots:
         }
     }
 
-    void loginDialogShowsEveryCaptionWhole() {
+    // At the desktop's font and style, a 14 point font, and Fusion with a dark palette, no
+    // control is cut: each has at least the room its style asks for its text and frame, the
+    // combo box shows its arrow and "_" its line, and the login dialog takes the desktop's
+    // font. The main window keeps its designed size; the dialog grows as its font needs.
+    void nothingIsCutAtAnyFontOrStyle_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("the desktop's") << 0 << false;
+        QTest::newRow("14 pt") << 14 << false;
+        QTest::newRow("Fusion, dark") << 0 << true;
+        QTest::newRow("14 pt, Fusion, dark") << 14 << true;
+    }
+
+    void nothingIsCutAtAnyFontOrStyle() {
+        QFETCH(int, points);
+        QFETCH(bool, dark);
+        const Looks looks(points, dark);
         AppFixture app;
         app.Start();
+        Tfrm_Main& window = *app.mainWindow;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(162, 270));
+        QComboBox* box = window.controls().cb_FastOpen;
+        auto* mini = window.findChild<QToolButton*>(QStringLiteral("sbtn_mini"));
+        for (QWidget* control : std::initializer_list<QWidget*>{box, mini}) {
+            QVERIFY2(Fits(control), qPrintable(Sizes(control)));
+            QVERIFY2(
+                window.rect().contains(QRect(control->mapTo(&window, QPoint()), control->size())),
+                qPrintable(control->objectName() + " leaves the window"));
+        }
+        QVERIFY2(Drawn(box, ComboArrow(box)), "the combo box shows no arrow");
+        QVERIFY2(Drawn(mini, mini->rect()), "\"_\" shows nothing");
+        QCOMPARE(box->width(), window.controls().pnl_FastOpen->width() -
+                                   std::max(19, mini->x() + mini->width() + 1 + 1));
+
         Tfrm_InputUser& dialog = *app.loginDialog;
         dialog.Present({});
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.font(), QApplication::font());
+        QVERIFY(dialog.width() >= 339 && dialog.height() >= 159);
         for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-            if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget))
+            if (!widget->isVisibleTo(&dialog) || !widget->parentWidget())
                 continue;
-            const QString sizes = QStringLiteral("%1 needs %2, has %3")
-                                      .arg(widget->objectName())
-                                      .arg(widget->sizeHint().width())
-                                      .arg(widget->width());
-            QVERIFY2(widget->sizeHint().width() <= widget->width(), qPrintable(sizes));
             QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()),
                      qPrintable(widget->objectName() + " leaves its parent"));
+            if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                qobject_cast<QLineEdit*>(widget) || qobject_cast<QGroupBox*>(widget))
+                QVERIFY2(Fits(widget), qPrintable(Sizes(widget)));
         }
-        // The design's places, moved only as far as the captions need.
+        // The design's order: each label left of its edit, the Save boxes under the edits,
+        // "&OPEN" left of "&Cancel" along the bottom right.
         const Tfrm_InputUser::Controls& c = dialog.controls();
         const std::tuple<QLabel*, QLineEdit*, QCheckBox*> rows[] = {
             {c.Label1, c.edt_UserName, c.cb_SaveName}, {c.Label2, c.edt_UserPW, c.cb_SavePW}};
         for (const auto& [label, edit, save] : rows) {
-            QCOMPARE(label->x(), 8);
             QVERIFY(label->geometry().right() < edit->x());
-            QCOMPARE(edit->x() + edit->width(), 72 + 241);
             QCOMPARE(save->x(), edit->x());
+            QVERIFY(save->y() > edit->geometry().bottom());
         }
-        QCOMPARE(c.btn_Cancel->x() + c.btn_Cancel->width(), 256 + 75);
         QVERIFY(c.btn_Open->geometry().right() < c.btn_Cancel->x());
-        QCOMPARE(dialog.size(), QSize(339, 159));
         dialog.controls().btn_Cancel->click();
     }
 

@@ -9,56 +9,35 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-#include <algorithm>
 #include <initializer_list>
+#include <stdexcept>
 
 Tfrm_InputUser* frm_InputUser = nullptr;
 
 namespace {
 
-// Names `widget` and places it where the design has it.
-template <typename Widget> Widget* Place(Widget* widget, const app::DesignedControl& design) {
+// Names `widget` as the design does, for the tests and a screen reader.
+template <typename Widget> Widget* Named(Widget* widget, const app::DesignedControl& design) {
     widget->setObjectName(QString::fromLatin1(design.name));
     if (design.accessibleName)
         widget->setAccessibleName(QString::fromLatin1(design.accessibleName));
-    widget->setGeometry(design.rect.left, design.rect.top, design.rect.width, design.rect.height);
     return widget;
 }
 
-// Widens `widget` to what its caption needs at the font in use, keeping its left edge,
-// or its right edge when `keepRight`.
-void Widen(QWidget* widget, bool keepRight = false) {
-    const int right = widget->x() + widget->width();
-    widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
-    if (keepRight)
-        widget->move(right - widget->width(), widget->y());
-}
-
-// The design's widths were measured with a narrower font than Linux has: each caption
-// gets the room its text needs, and what stands beside it moves over only as far. The
-// labels keep their left edge; the edits and their check boxes start where the labels
-// leave room and keep their right edge; the buttons keep theirs.
-void FitCaptions(const Tfrm_InputUser::Controls& c) {
-    constexpr int kLabelGap = 8;  // between a label and its edit
-    constexpr int kButtonGap = 7; // between the two buttons
-    for (QWidget* caption :
-         std::initializer_list<QWidget*>{c.Label1, c.Label2, c.cb_SaveName, c.cb_SavePW})
-        Widen(caption);
-    const int left = std::max({c.edt_UserName->x(), c.Label1->x() + c.Label1->width() + kLabelGap,
-                               c.Label2->x() + c.Label2->width() + kLabelGap});
-    for (QLineEdit* edit : {c.edt_UserName, c.edt_UserPW})
-        edit->setGeometry(left, edit->y(), edit->x() + edit->width() - left, edit->height());
-    for (QCheckBox* save : {c.cb_SaveName, c.cb_SavePW})
-        save->move(left, save->y());
-    Widen(c.btn_Cancel, true);
-    c.btn_Open->move(c.btn_Cancel->x() - kButtonGap - c.btn_Open->width(), c.btn_Open->y());
-    Widen(c.btn_Open, true);
+const app::Rect& Designed(app::LoginControl control) {
+    for (const app::DesignedControl& design : app::LoginControls())
+        if (design.control == control)
+            return design.rect;
+    throw std::logic_error("a login control without a design");
 }
 
 } // namespace
@@ -71,14 +50,9 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
     // Towards its transient parent, the main window, which the main window sets.
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QString::fromLatin1(app::kLoginCaption));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    setFixedSize(app::kLoginWidth, app::kLoginHeight);
 
     auto* pnl_InputUser = new QFrame(this);
     pnl_InputUser->setObjectName(QStringLiteral("pnl_InputUser"));
-    pnl_InputUser->setGeometry(0, 0, app::kLoginWidth, app::kLoginHeight);
     pnl_InputUser->setFrameStyle(QFrame::Panel | QFrame::Raised);
     QGroupBox* gb_UserName = nullptr;
     Controls& c = m_controls;
@@ -86,36 +60,82 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
         const QString caption = QString::fromLatin1(design.caption);
         switch (design.control) {
         case app::LoginControl::GroupBox:
-            gb_UserName = Place(new QGroupBox(caption, pnl_InputUser), design);
+            gb_UserName = Named(new QGroupBox(caption, pnl_InputUser), design);
             break;
         case app::LoginControl::Label1:
-            c.Label1 = Place(new QLabel(caption, gb_UserName), design);
+            c.Label1 = Named(new QLabel(caption, gb_UserName), design);
             break;
         case app::LoginControl::UserName:
-            c.edt_UserName = Place(new QLineEdit(gb_UserName), design);
+            c.edt_UserName = Named(new QLineEdit(gb_UserName), design);
             break;
         case app::LoginControl::SaveName:
-            c.cb_SaveName = Place(new QCheckBox(caption, gb_UserName), design);
+            c.cb_SaveName = Named(new QCheckBox(caption, gb_UserName), design);
             break;
         case app::LoginControl::Label2:
-            c.Label2 = Place(new QLabel(caption, gb_UserName), design);
+            c.Label2 = Named(new QLabel(caption, gb_UserName), design);
             break;
         case app::LoginControl::UserPW:
-            c.edt_UserPW = Place(new QLineEdit(gb_UserName), design);
+            c.edt_UserPW = Named(new QLineEdit(gb_UserName), design);
             c.edt_UserPW->setEchoMode(QLineEdit::Password);
             break;
         case app::LoginControl::SavePW:
-            c.cb_SavePW = Place(new QCheckBox(caption, gb_UserName), design);
+            c.cb_SavePW = Named(new QCheckBox(caption, gb_UserName), design);
             break;
         case app::LoginControl::Open:
-            c.btn_Open = Place(new QPushButton(caption, pnl_InputUser), design);
+            c.btn_Open = Named(new QPushButton(caption, pnl_InputUser), design);
             break;
         case app::LoginControl::Cancel:
-            c.btn_Cancel = Place(new QPushButton(caption, pnl_InputUser), design);
+            c.btn_Cancel = Named(new QPushButton(caption, pnl_InputUser), design);
             break;
         }
     }
-    FitCaptions(c);
+
+    // The design's layout, its margins and gaps as drawn, each control as large as the
+    // design has it or as its style needs at the desktop's font, whichever is more; the
+    // dialog keeps a fixed size that holds them all.
+    using Control = app::LoginControl;
+    const app::Rect& group = Designed(Control::GroupBox);
+    const app::Rect& label = Designed(Control::Label1);
+    const app::Rect& edit = Designed(Control::UserName);
+    const app::Rect& save = Designed(Control::SaveName);
+    const app::Rect& lastSave = Designed(Control::SavePW);
+    const app::Rect& open = Designed(Control::Open);
+    const app::Rect& cancel = Designed(Control::Cancel);
+    // Under the group's title as between its rows.
+    const int rowGap = save.top - (edit.top + edit.height);
+    auto* grid = new QGridLayout(gb_UserName);
+    grid->setContentsMargins(label.left, rowGap, group.width - (edit.left + edit.width),
+                             group.height - (lastSave.top + lastSave.height));
+    grid->setHorizontalSpacing(edit.left - (label.left + label.width));
+    grid->setVerticalSpacing(rowGap);
+    grid->addWidget(c.Label1, 0, 0);
+    grid->addWidget(c.edt_UserName, 0, 1);
+    grid->addWidget(c.cb_SaveName, 1, 1);
+    grid->addWidget(c.Label2, 2, 0);
+    grid->addWidget(c.edt_UserPW, 2, 1);
+    grid->addWidget(c.cb_SavePW, 3, 1);
+    for (QLineEdit* field : {c.edt_UserName, c.edt_UserPW})
+        field->setMinimumWidth(edit.width);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(cancel.left - (open.left + open.width));
+    buttons->addStretch();
+    for (QPushButton* button : {c.btn_Open, c.btn_Cancel}) {
+        button->setMinimumSize(open.width, open.height);
+        buttons->addWidget(button);
+    }
+    auto* column = new QVBoxLayout(pnl_InputUser);
+    column->setContentsMargins(group.left, group.top,
+                               app::kLoginWidth - (cancel.left + cancel.width),
+                               app::kLoginHeight - (cancel.top + cancel.height));
+    column->setSpacing(open.top - (group.top + group.height));
+    column->addWidget(gb_UserName);
+    column->addLayout(buttons);
+    pnl_InputUser->setMinimumSize(app::kLoginWidth, app::kLoginHeight);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(pnl_InputUser);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+
     // Neither button is the dialog's default: Enter and Esc act only through the
     // handlers below, and Enter on a focused button clicks that button.
     for (QPushButton* button : {c.btn_Open, c.btn_Cancel}) {

@@ -23,7 +23,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +45,9 @@
 Tfrm_Main* frm_Main = nullptr;
 
 namespace {
+
+// What "_" keeps clear between itself and the button's frame, on each side.
+constexpr int kMiniPadding = 2;
 
 // Shows `window` if hidden, restores it if minimised, raises and activates it.
 void BringToFront(QWidget* window) {
@@ -111,8 +117,6 @@ void Tfrm_Main::BuildControls() {
 
     pnl_FastOpen = new QWidget(pnl_main);
     pnl_FastOpen->setObjectName(QStringLiteral("pnl_FastOpen"));
-    pnl_FastOpen->setFixedHeight(app::kFastOpenHeight);
-    pnl_FastOpen->installEventFilter(this);
 
     sbtn_mini = new QToolButton(pnl_FastOpen);
     sbtn_mini->setObjectName(QStringLiteral("sbtn_mini"));
@@ -120,8 +124,9 @@ void Tfrm_Main::BuildControls() {
     sbtn_mini->setFocusPolicy(Qt::NoFocus);
     // Esc does the same from the keyboard.
     sbtn_mini->setAccessibleName(QString::fromLatin1(app::kMiniName));
-    sbtn_mini->setGeometry(app::kMiniButton.left, app::kMiniButton.top, app::kMiniButton.width,
-                           app::kMiniButton.height);
+    sbtn_mini->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    sbtn_mini->installEventFilter(this);
+    FitMiniButton();
     connect(sbtn_mini, &QToolButton::clicked, this, [this] { m_core.sbtn_miniClick(); });
 
     cb_FastOpen = new QComboBox(pnl_FastOpen);
@@ -132,8 +137,6 @@ void Tfrm_Main::BuildControls() {
     // Qt names a combo box by its text: the edit carries the name too.
     cb_FastOpen->setAccessibleName(QString::fromLatin1(app::kFastOpenName));
     cb_FastOpen->lineEdit()->setAccessibleName(QString::fromLatin1(app::kFastOpenName));
-    cb_FastOpen->setGeometry(app::kFastOpenBox.left, app::kFastOpenBox.top, app::kFastOpenBox.width,
-                             app::kFastOpenBox.height);
     cb_FastOpen->setEditText(QString::fromLatin1(app::kFastOpenText));
     cb_FastOpen->lineEdit()->setCursorPosition(0); // show the text from its start
     cb_FastOpen->installEventFilter(this);
@@ -172,6 +175,17 @@ void Tfrm_Main::BuildControls() {
     lbl_Filter->setTextFormat(Qt::PlainText);
     lbl_Filter->setContentsMargins(3, 0, 3, 1);
     lbl_Filter->hide();
+
+    // The design's margins and gaps around the button and the box; their heights are what
+    // the style asks for at the font in use, and the box takes the width left, which keeps
+    // it kFastOpenNarrower pixels narrower than the panel while "_" fits the design's width.
+    const app::Rect& mini = app::kMiniButton;
+    auto* row = new QHBoxLayout(pnl_FastOpen);
+    row->setContentsMargins(mini.left, mini.top, app::kFastOpenNarrower - app::kFastOpenBox.left,
+                            app::kFastOpenHeight - mini.top - mini.height);
+    row->setSpacing(app::kFastOpenBox.left - mini.left - mini.width);
+    row->addWidget(sbtn_mini);
+    row->addWidget(cb_FastOpen, 1);
 
     auto* column = new QVBoxLayout(pnl_main);
     column->setContentsMargins(1, 1, 1, 1);
@@ -263,8 +277,13 @@ void Tfrm_Main::FormShow() {
     activateWindow();
 }
 
-void Tfrm_Main::pnl_FastOpenResize() {
-    cb_FastOpen->resize(pnl_FastOpen->width() - app::kFastOpenNarrower, cb_FastOpen->height());
+void Tfrm_Main::FitMiniButton() {
+    // The design's width, unless "_" and the button's frame on each side need more.
+    const int frame =
+        sbtn_mini->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, sbtn_mini);
+    const int needs = QFontMetrics(sbtn_mini->font()).horizontalAdvance(sbtn_mini->text()) +
+                      2 * (frame + kMiniPadding);
+    sbtn_mini->setFixedWidth(std::max(app::kMiniButton.width, needs));
 }
 
 void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& point) {
@@ -283,9 +302,10 @@ void Tfrm_Main::lbx_SessionsMouseDown(Qt::MouseButton button, const QPoint& poin
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::Resize:
-        if (watched == pnl_FastOpen)
-            pnl_FastOpenResize();
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (watched == sbtn_mini)
+            FitMiniButton();
         break;
     case QEvent::Hide:
         if (watched == cb_FastOpen->view()->parentWidget())

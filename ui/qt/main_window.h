@@ -111,7 +111,8 @@ private:
     // Adds the items of the menu `id` to `menu`, its submenus' with them.
     void AddItems(QMenu* menu, app::MenuId id);
     void FormShow();
-    void pnl_FastOpenResize();
+    // Gives "_" the width it needs at the button's font and style.
+    void FitMiniButton();
     bool FastOpenKeyPress(QKeyEvent* key);
     bool SessionsKeyPress(QKeyEvent* key);
 
