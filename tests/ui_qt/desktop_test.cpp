@@ -17,10 +17,12 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -161,7 +163,10 @@ private slots:
 
         bool menuOpened = false;
         bool submenuOpened = false;
+        QPoint offCentre;
         const auto useTrayMenu = [&](QWidget* waiting) {
+            offCentre =
+                waiting->frameGeometry().center() - waiting->screen()->availableGeometry().center();
             QMenu* menu = window.controls().PopupMenu;
             ClickAt(icon->geometry().center(), 3);
             menuOpened = QTest::qWaitFor([&] { return menu->isVisible(); }, 5000);
@@ -201,6 +206,10 @@ private slots:
         });
         QTRY_VERIFY(!Waiting());
         QVERIFY2(menuOpened, "the tray icon opened no menu");
+        // Centred on the screen (give or take its frame and the tray's strip), not on the
+        // window it holds, whose centre lies hundreds of pixels away.
+        QVERIFY2(std::abs(offCentre.x()) < 40 && std::abs(offCentre.y()) < 40,
+                 qPrintable(QStringLiteral("%1, %2 off").arg(offCentre.x()).arg(offCentre.y())));
         QVERIFY(submenuOpened);
         QVERIFY(app.ListEntries().contains("added"));
         QTRY_VERIFY(!window.controls().PopupMenu->isVisible());

@@ -15,9 +15,38 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace ui {
+
+HeldWindow::HeldWindow(QWidget* window) {
+    if (!window || !window->isVisible() || !window->isEnabled())
+        return;
+    m_window = window;
+    m_control = window->focusWidget();
+    m_active = QApplication::activeWindow() == window;
+    window->setEnabled(false);
+}
+
+HeldWindow::~HeldWindow() {
+    if (!m_window)
+        return;
+    m_window->setEnabled(true);
+    // Disabling the window took the focus from its control.
+    if (m_control)
+        m_control->setFocus();
+    if (!m_active)
+        return;
+    // Once the dialog's close is through, which may still take its native window; the
+    // window manager may have handed the keyboard elsewhere (openbox passes over tool
+    // windows).
+    QMetaObject::invokeMethod(
+        m_window,
+        [window = m_window] {
+            if (window && window->isVisible() && !window->isMinimized())
+                window->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
 
 namespace {
 
@@ -26,24 +55,15 @@ constexpr int kBesideText = 200;
 
 QPointer<QWidget> g_boxOwner;
 
-// Runs `dialog` until it closes; its result. Modal towards the window the user is in by
-// way of the window system's transient parent alone: a parent widget would centre it on
-// that window rather than on the screen, and application modality would block the tray
-// icon as well, whose window is the program's too.
+// Runs `dialog` until it closes; its result. Only the window the user was in waits with
+// it: modal towards no window in Qt's sense, since application modality would block the
+// tray icon as well, whose window is the program's too, and a transient parent would
+// centre the dialog on that window rather than on the screen.
 int Wait(QDialog& dialog) {
-    QPointer<QWidget> userWasIn = QApplication::activeWindow();
-    QWidget* owner = userWasIn ? userWasIn.data() : g_boxOwner.data();
+    QWidget* userWasIn = QApplication::activeWindow();
+    const HeldWindow held(userWasIn ? userWasIn : g_boxOwner.data());
     dialog.setWindowModality(Qt::WindowModal);
-    // A window never shown yet has no native window, and nothing to block.
-    if (owner && owner->windowHandle()) {
-        dialog.winId();
-        dialog.windowHandle()->setTransientParent(owner->windowHandle());
-    }
-    const int result = dialog.exec();
-    // The window manager may hand the focus elsewhere (openbox passes over tool windows).
-    if (userWasIn && userWasIn->isVisible() && !userWasIn->isMinimized())
-        userWasIn->activateWindow();
-    return result;
+    return dialog.exec();
 }
 
 // Shows `text` in `box`, wrapped where a word would not fit on the screen: a box as wide

@@ -1,20 +1,36 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
-
-class QWidget;
 
 namespace ui {
 
 // The modal boxes and prompts the program asks the user with. Each is centred on the
-// screen and keeps the event loop running while it waits. It is modal towards the window
-// the user was in (the box owner's when there was none), which takes no input meanwhile;
-// the program's other windows, the tray icon and its menu among them, stay live. As it
-// closes, the window the user was in gets the keyboard back. A message box wraps a word
+// screen and keeps the event loop running while it waits. The window the user was in (the
+// box owner when there was none) is held meanwhile (HeldWindow); the program's other
+// windows, the tray icon and its menu among them, stay live. A message box wraps a word
 // too wide for the screen (ui::WrappableText()), so its text() may hold invisible breaks.
 
-// The window the boxes are modal towards when the user was in none of the program's:
+// A window the user was in while the program waits in a dialog: it takes no input
+// meanwhile (it is disabled, as a Windows program's owner window is), and as the wait
+// ends it takes it again, with the keyboard at the control that had it and, had it the
+// keyboard, activated again. Nothing is held for a window that is not shown and enabled.
+class HeldWindow {
+public:
+    explicit HeldWindow(QWidget* window);
+    ~HeldWindow();
+    HeldWindow(const HeldWindow&) = delete;
+    HeldWindow& operator=(const HeldWindow&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_control;
+    bool m_active = false;
+};
+
+// The window the boxes hold when the user was in none of the program's:
 // the main window, which registers itself; nothing unregisters it.
 void SetBoxOwner(QWidget* window);
 

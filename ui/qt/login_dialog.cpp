@@ -47,7 +47,9 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_behaviour(behaviour) {
     setObjectName(QStringLiteral("frm_InputUser"));
-    // Towards its transient parent, the main window, which the main window sets.
+    // Modal towards no window in Qt's sense (it has no parent), which blocks nothing, the
+    // tray icon included; but as the program's modal window it is what bringing the
+    // program forward brings. The main window holds itself while it is open.
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QString::fromLatin1(app::kLoginCaption));
 

@@ -31,15 +31,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 Tfrm_Main* frm_Main = nullptr;
@@ -575,34 +574,11 @@ std::string Tfrm_Main::FastOpenText() const {
 }
 
 void Tfrm_Main::ShowLoginDialog(const app::LoginView& view) {
-    // As it closes, the window the user was in gets the keyboard back, to the control that
-    // had it: disabling the window takes the focus from its controls, and the window
-    // manager may hand the keyboard elsewhere (openbox passes over tool windows).
+    // The main window, when shown, waits with it; the tray menu and the hot key stay live.
+    auto held = std::make_shared<ui::HeldWindow>(this);
     connect(
-        frm_InputUser, &QDialog::finished, this,
-        [this, userWasIn = QPointer<QWidget>(QApplication::activeWindow()),
-         control = QPointer<QWidget>(focusWidget())] {
-            setEnabled(true);
-            if (control)
-                control->setFocus();
-            // Once the dialog's close is through, which may still take its native window.
-            QMetaObject::invokeMethod(
-                this,
-                [userWasIn] {
-                    if (userWasIn && userWasIn->isVisible() && !userWasIn->isMinimized())
-                        userWasIn->activateWindow();
-                },
-                Qt::QueuedConnection);
-        },
+        frm_InputUser, &QDialog::finished, this, [held]() mutable { held.reset(); },
         Qt::SingleShotConnection);
-    // Modal towards the main window only, so the tray menu and the hot key stay live; as
-    // the program's modal window it is what bringing the program forward brings.
-    if (windowHandle()) {
-        frm_InputUser->winId();
-        frm_InputUser->windowHandle()->setTransientParent(windowHandle());
-    }
-    if (isVisible())
-        setEnabled(false);
     frm_InputUser->Present(view);
 }
 
