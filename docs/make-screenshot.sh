@@ -1,10 +1,14 @@
 #!/bin/sh
 # Makes docs/screenshot.png: Quorvel's real main window and its tray menu with the
-# "Sessions" submenu open, and docs/filter.png: the window with a filter typed into its
-# list, on a virtual X server (Xvfb) with trayer as the tray. Quorvel
+# "Sessions" submenu open, docs/filter.png: the window with a filter typed into its
+# list, and docs/large-font.png and docs/dark.png: the window, its tray menu and the login
+# dialog as a GNOME desktop set to a 14 point font, or to Adwaita's dark theme, shows them
+# (through Qt's GTK platform theme), on a virtual X server (Xvfb) with trayer as the
+# tray. Quorvel
 # runs from a copy in a temporary directory with a private HOME and PUTTYDIR holding a
 # few sample sessions, so nothing of the user's own is shown or touched.
 # Usage: docs/make-screenshot.sh [build directory, default build]
+# Needs imagemagick, and qt6-gtk-platformtheme for the last two pictures.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
@@ -93,3 +97,60 @@ sleep 0.5
 import -window root "$work/filter-root.png"
 convert "$work/filter-root.png" -crop 220x300+680+0 +repage "$filter_out"
 echo "wrote $filter_out"
+
+# The same window as a desktop with other settings shows it: Qt takes the font and the
+# colours from GTK's settings, as under GNOME.
+start_quorvel() {
+    kill "$quorvel" 2>/dev/null || true
+    wait "$quorvel" 2>/dev/null || true
+    QT_QPA_PLATFORMTHEME=gtk3 "$work/app/quorvel" >/dev/null 2>&1 &
+    quorvel=$!
+    pids="$quorvel $pids"
+    xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+    sleep 0.5
+}
+# The window with its tray menu open, and then the login dialog that a later copy's
+# --open asks for.
+take() {
+    icon=""
+    for window in $(xdotool search --pid "$quorvel"); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
+            icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+        fi
+    done
+    [ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $icon click 3
+    sleep 0.5
+    xdotool key Down Down Down Right
+    sleep 0.5
+    import -window root "$work/menu-root.png"
+    xdotool key Escape Escape
+    # "_" hides the window, which would stand behind the dialog.
+    xdotool mousemove 709 47 click 1
+    sleep 0.3
+    QT_QPA_PLATFORMTHEME=gtk3 "$work/app/quorvel" --open staging-web >/dev/null 2>&1 || true
+    xdotool search --sync --onlyvisible --name '^Quorvel - Auto Login$' >/dev/null
+    sleep 0.5
+    import -window root "$work/dialog-root.png"
+    # The window and its menu above, the dialog, centred on the screen, below.
+    convert "$work/menu-root.png" -crop 600x360+680+0 +repage "$work/menu.png"
+    convert "$work/dialog-root.png" -crop 480x280+400+260 +repage "$work/dialog.png"
+    convert "$work/menu.png" "$work/dialog.png" -background '#6f8496' -append "$1"
+    echo "wrote $1"
+}
+if [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; then
+    mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+    printf '[Settings]\ngtk-font-name=Sans 14\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
+    start_quorvel
+    take "$here/large-font.png"
+    printf '[Settings]\ngtk-theme-name=Adwaita\ngtk-application-prefer-dark-theme=1\n' \
+        >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
+    GTK_THEME=Adwaita:dark
+    export GTK_THEME
+    start_quorvel
+    take "$here/dark.png"
+else
+    echo "qt6-gtk-platformtheme is missing: docs/large-font.png and docs/dark.png not made" >&2
+fi

@@ -313,8 +313,11 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
         // The first key typed replaces the text, as in a Windows combo box; the line edit
         // keeps a selection it finds, and a click places the cursor after this.
-        if (watched == cb_FastOpen)
-            cb_FastOpen->lineEdit()->selectAll();
+        if (watched == cb_FastOpen) {
+            // Selected from its end back to its start, so that it shows from its start.
+            QLineEdit* edit = cb_FastOpen->lineEdit();
+            edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+        }
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
