@@ -22,6 +22,8 @@ work=$(mktemp -d)
 pids=""
 cleanup() {
     for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    # Quorvel saves its settings as it ends.
+    wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -50,6 +52,25 @@ Left=700
 Top=34
 INI
 
+# Opens the tray menu with a right-click on the tray icon, the program's small window in
+# the tray strip along the top, and goes down to "&Sessions" (the third item) and into it,
+# as a user would with the keyboard.
+open_tray_menu() {
+    icon=""
+    for window in $(xdotool search --pid "$quorvel"); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
+            icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+        fi
+    done
+    [ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $icon click 3
+    sleep 0.5
+    xdotool key Down Down Down Right
+    sleep 0.5
+}
+
 exec 3<>"$work/displayfd"
 Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$work/displayfd" 2>/dev/null &
 pids="$!"
@@ -68,21 +89,7 @@ quorvel=$!
 pids="$quorvel $pids"
 xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
 
-# The tray icon is the program's small window in the tray strip along the top.
-icon=""
-for window in $(xdotool search --pid "$quorvel"); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
-        icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
-    fi
-done
-[ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
-# shellcheck disable=SC2086
-xdotool mousemove $icon click 3
-sleep 0.5
-# Down to "&Sessions" (the third item) and into it, as a user would with the keyboard.
-xdotool key Down Down Down Right
-sleep 0.5
+open_tray_menu
 import -window root "$work/root.png"
 convert "$work/root.png" -crop 600x300+680+0 +repage "$out"
 echo "wrote $out"
@@ -112,19 +119,7 @@ start_quorvel() {
 # The window with its tray menu open, and then the login dialog that a later copy's
 # --open asks for.
 take() {
-    icon=""
-    for window in $(xdotool search --pid "$quorvel"); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
-            icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
-        fi
-    done
-    [ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
-    # shellcheck disable=SC2086
-    xdotool mousemove $icon click 3
-    sleep 0.5
-    xdotool key Down Down Down Right
-    sleep 0.5
+    open_tray_menu
     import -window root "$work/menu-root.png"
     xdotool key Escape Escape
     # "_" hides the window, which would stand behind the dialog.
