@@ -63,8 +63,7 @@ std::string Usage(const std::string& program) {
            "  -h, --help    print this help and end\n"
            "  beep          show this copy's window as it starts\n"
            "  LINK          start PuTTY for a link such as ssh://alice@host:2222\n"
-           "                (also telnet, rlogin, raw, supdup; a password in it is not passed "
-           "on)\n";
+           "                (also telnet, rlogin, raw, supdup; a password in it is dropped)\n";
 }
 
 } // namespace app
