@@ -16,6 +16,7 @@ constexpr DesignedControl kLoginControls[] = {
     {LoginControl::SavePW, "cb_SavePW", "Save", {72, 93, 49, 17}, "Save password"},
     {LoginControl::Open, "btn_Open", "&OPEN", {174, 128, 75, 25}, "Open"},
     {LoginControl::Cancel, "btn_Cancel", "&Cancel", {256, 128, 75, 25}, "Cancel"},
+    {LoginControl::Notice, "lbl_Notice", "", {8, 124, 160, 33}},
 };
 
 } // namespace
@@ -26,6 +27,11 @@ std::string FilterLine(const std::string& filter) {
 
 std::span<const DesignedControl> LoginControls() {
     return kLoginControls;
+}
+
+bool InGroupBox(LoginControl control) {
+    return control != LoginControl::GroupBox && control != LoginControl::Open &&
+           control != LoginControl::Cancel && control != LoginControl::Notice;
 }
 
 } // namespace app

@@ -4,7 +4,8 @@
 // sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
 // Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
 // (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
-// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey).
+// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey), and what the program
+// remembers of earlier runs (Usage).
 
 #include "app/main_window.h"
 
@@ -49,6 +50,9 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
         return;
     }
     RefreshSessions();
+    // The addresses of earlier runs come back into the quick-connect box, oldest first.
+    for (const std::string& address : Usage().History())
+        m_face.AddToHistory(address);
     m_startedHidden = m_options.hideOnStartup;
     RegisterShowHotKey();
     if (PuttyPath.empty()) {
@@ -103,6 +107,12 @@ void MainWindow::TrayWaitOver(bool trayCame) {
     // With no tray the window is the only way in; one shown meanwhile stays as it is.
     if (!trayCame && !m_face.WindowVisible())
         m_face.ShowWindow();
+}
+
+UsageStore& MainWindow::Usage() {
+    if (!m_usage)
+        m_usage.emplace(UsageFilePath(SettingsFilePath()));
+    return *m_usage;
 }
 
 void MainWindow::ShowMainWindow() {

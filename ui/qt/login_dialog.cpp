@@ -89,6 +89,11 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
         case app::LoginControl::Cancel:
             c.btn_Cancel = Named(new QPushButton(caption, pnl_InputUser), design);
             break;
+        case app::LoginControl::Notice:
+            c.lbl_Notice = Named(new QLabel(caption, pnl_InputUser), design);
+            c.lbl_Notice->setWordWrap(true);
+            c.lbl_Notice->hide();
+            break;
         }
     }
 
@@ -118,8 +123,12 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
     grid->addWidget(c.cb_SavePW, 3, 1);
     for (QLineEdit* field : {c.edt_UserName, c.edt_UserPW})
         field->setMinimumWidth(edit.width);
+    // The notice, when there is one, along the bottom left, as wide as the design has it.
+    const app::Rect& notice = Designed(Control::Notice);
+    c.lbl_Notice->setFixedWidth(notice.width);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(cancel.left - (open.left + open.width));
+    buttons->addWidget(c.lbl_Notice);
     buttons->addStretch();
     for (QPushButton* button : {c.btn_Open, c.btn_Cancel}) {
         button->setMinimumSize(open.width, open.height);
@@ -173,6 +182,8 @@ void Tfrm_InputUser::Fill(const app::LoginView& view) {
     c.cb_SaveName->setChecked(view.saveName);
     c.edt_UserPW->setText(ui::Text(view.userPW));
     c.cb_SavePW->setChecked(view.savePW);
+    c.lbl_Notice->setText(ui::Text(view.notice));
+    c.lbl_Notice->setVisible(!view.notice.empty());
 }
 
 void Tfrm_InputUser::Focus(app::LoginField field) {
