@@ -90,8 +90,17 @@ public:
     std::function<void()> onHide;
     // Closes the login dialog as the face does, which runs its close handler.
     std::function<void()> onLoginClose;
+    // Closes the window as the face does, which runs the behaviour's close handler.
+    std::function<void()> onClose;
+    // What the event loop serves while a box, a prompt or the chooser waits, given that
+    // call's line. A Quit() meanwhile ends the wait as cancelled.
+    std::function<void(const std::string& call)> whileOpen;
 
 private:
+    // Records `call` and runs whileOpen; true when a Quit() ended the wait.
+    bool Wait(std::string call);
+
+    unsigned m_quits = 0;
     const std::vector<app::SessionEntry>* m_entries = nullptr;
     std::mutex m_tasksLock;
     std::condition_variable m_taskPosted;

@@ -2,12 +2,13 @@
 // already running, and ended by the signals a session's end sends, on an X server of
 // the test's own.
 
-#include "support/other_x_client.h"
 #include "platform/protect.h"
+#include "support/other_x_client.h"
 #include "support/program_copy.h"
 #include "support/program_process.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
+#include "support/write_refusal.h"
 #include "support/x_windows.h"
 #include "support/xvfb.h"
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 using testing_support::ShownMainWindows;
+using testing_support::Xdotool;
 
 namespace {
 
@@ -181,6 +183,38 @@ private slots:
         QVERIFY(!QFileInfo::exists(SocketPath()));
     }
 
+    // As a cancel of the chooser does: the settings written with no PuTTY, and the end.
+    void aSignalWhileTheChooserWaitsEndsAsCancelling() {
+        const QString program = QString::fromStdString(testing_support::InstallProgram(
+            QUORVEL_PROGRAM, m_home->root() + "/bin", "[S-OPTION]\nHideOnStartup=1\n"));
+        QProcess* copy = Start(program, {});
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowsNamed(QStringLiteral("^Input PuTTY\\.exe$")).isEmpty(),
+                                 15000);
+        QCOMPARE(kill(pid_t(copy->processId()), SIGTERM), 0);
+        QVERIFY(copy->waitForFinished(15000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy->exitCode(), 0);
+        QVERIFY2(ReadSettings().contains("[PROGRAM]\nPUTTY=\n"), ReadSettings().constData());
+    }
+
+    // The first signal closes and shows why the settings could not be saved; a second one
+    // while that box waits ends the program, as a logout needs.
+    void aSecondSignalWhileTheCloseErrorWaitsEndsAtOnce() {
+        const QString program = Install();
+        QProcess* copy = StartFirst(program);
+        const QByteArray settings = ReadSettings();
+        const platform_tests::ReadOnly readOnly(SettingsPath().toStdString());
+        if (!readOnly.active())
+            QSKIP("this file system cannot make a file read-only for this user");
+        QCOMPARE(kill(pid_t(copy->processId()), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowsNamed(QStringLiteral("^Quorvel$")).isEmpty(), 15000);
+        QCOMPARE(kill(pid_t(copy->processId()), SIGTERM), 0);
+        QVERIFY(copy->waitForFinished(15000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ReadSettings(), settings);
+        QVERIFY(!QFileInfo::exists(SocketPath()));
+    }
+
 private:
     // A copy of the program in a directory of its own, its settings naming the
     // recording stand-in for putty, hidden at start, with Auto-Login on.
@@ -193,6 +227,11 @@ private:
 
     QString SettingsPath() const { return m_root + QStringLiteral("/bin/Quorvel.ini"); }
     QString SocketPath() const { return m_root + QStringLiteral("/cache/quorvel/quorvel.sock"); }
+
+    static QStringList WindowsNamed(const QString& pattern) {
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), pattern});
+    }
 
     QByteArray ReadSettings() const {
         QFile file(SettingsPath());

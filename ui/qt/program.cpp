@@ -41,7 +41,7 @@ public:
         m_loginDialog.emplace(m_mainWindow->core().loginDialog());
         frm_InputUser = &*m_loginDialog;
         app::MainWindow& core = m_mainWindow->core();
-        m_sessionEnd.emplace([&core] { core.EndSignal(); });
+        m_signals.Deliver([&core] { core.EndSignal(); }, &*m_mainWindow);
         QObject::connect(&m_app, &QGuiApplication::commitDataRequest, &*m_mainWindow,
                          [&core] { core.QueryEndSession(); });
     }
@@ -80,12 +80,13 @@ public:
     }
 
 private:
+    // First, so that a signal is caught from the face's first instant to its last.
+    ui::SessionEnd m_signals;
     ui::GuardedApplication m_app;
     std::function<void(QWidget&)> m_started;
     ui::SocketTransport m_copies;
     std::optional<Tfrm_Main> m_mainWindow;
     std::optional<Tfrm_InputUser> m_loginDialog;
-    std::optional<ui::SessionEnd> m_sessionEnd;
 };
 
 } // namespace
