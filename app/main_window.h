@@ -153,8 +153,7 @@ private:
     LoginDialog m_loginDialog;
     std::vector<SessionEntry> m_sessions;
     SessionFilter m_filter;
-    // The hosts being read for the entries of generation m_entriesGeneration. It reads
-    // m_sessions in place, so it is declared after it and goes first.
+    // The hosts being read for the entries of generation m_entriesGeneration.
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
     Options m_options;
