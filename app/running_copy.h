@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -28,17 +29,28 @@ AnswerRequestLine(std::string_view line,
                   const std::function<std::string(const instance::PriorRequest&)>& carryOut);
 
 // This copy as the single-instance guard sees it: the application it guards (its title,
-// executable, the default error handler) and the way it meets other copies. A first copy
-// answers later copies' requests; a later copy gives way and hands its own request over to
-// the first as it ends.
+// executable, the default error handler) and the way it meets other copies. The guard
+// decides before any window is made: a later copy gives way and hands its own request over
+// to the first as the guard goes, without a face; a first copy builds its face, and from
+// Attach() on it answers later copies' requests and shows errors in its boxes.
 class RunningCopy final : public TInstanceApplication, public TActivationService {
 public:
     // `request` is what this copy asks of a first copy should it give way.
-    RunningCopy(MainWindow& window, Face& face, CopyTransport& transport,
-                instance::PriorRequest request);
+    RunningCopy(HandOver& handOver, instance::PriorRequest request);
+
+    // The face is built: what the guard raised so far is shown in its boxes, and a first
+    // copy starts answering later copies through `transport` (a failure to is shown as the
+    // guard shows a mutex it cannot create, and the copy runs on, out of reach).
+    void Attach(MainWindow& window, Face& face, CopyTransport& transport);
 
     // Whether this copy found another running and gives way to it.
     bool GivesWay() const { return m_givesWay; }
+    // A box the guard asked for while no face was there to show it.
+    struct Unshown {
+        std::string title; // empty for the default error handler's box
+        std::string text;
+    };
+    const std::vector<Unshown>& UnshownBoxes() const { return m_unshown; }
     // Why the request handed over failed, as a sentence for the user; empty when it did
     // not (a plain request to come forward that nobody answers is no failure).
     const std::string& Failure() const { return m_failure; }
@@ -51,21 +63,28 @@ public:
 
     std::string Title() const override;
     std::string ExeName() const override;
-    // The program checks GivesWay() once start-up is done and ends before its event loop.
+    // The program checks GivesWay() once the guard has looked, and ends without a face.
     void Terminate() override;
     void ShowException(const std::exception& error) override;
     void ShowWarning(const std::string& title, const std::string& text) override;
 
+    // The first copy answers from Attach() on: until its face is built there is nothing to
+    // carry a request out with, and a later copy's HandOver waits for it meanwhile.
     void Listen(const std::string& meetingPlace) override;
     void StopListening() override;
     void AskPriorInstance(const std::string& meetingPlace) override;
 
 private:
-    MainWindow& m_window;
-    Face& m_face;
-    CopyTransport& m_transport;
+    HandOver& m_handOver;
     instance::PriorRequest m_request;
+    MainWindow* m_window = nullptr;
+    Face* m_face = nullptr;
+    CopyTransport* m_transport = nullptr;
+    // Where this copy, the first, answers; empty for a later copy.
+    std::string m_meetingPlace;
+    bool m_listening = false;
     bool m_givesWay = false;
+    std::vector<Unshown> m_unshown;
     std::string m_failure;
 };
 

@@ -8,9 +8,11 @@
 #include "app/program.h"
 #include "app/version.h"
 #include "instance/prior_request.h"
+#include "platform/mutex.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -32,6 +34,17 @@ public:
         return true;
     }
     void StopListening() override { m_board.erase(m_place); }
+
+private:
+    Switchboard& m_board;
+    std::string m_place;
+};
+
+class SwitchboardHandOver final : public app::HandOver {
+public:
+    explicit SwitchboardHandOver(Switchboard& board)
+        : m_board(board) {}
+
     std::optional<std::string> Ask(const std::string& meetingPlace,
                                    const instance::PriorRequest& request) override {
         const auto first = m_board.find(meetingPlace);
@@ -49,7 +62,6 @@ public:
 
 private:
     Switchboard& m_board;
-    std::string m_place;
 };
 
 // One copy of the program: its recording face, its behaviour and its carrier. Its event
@@ -121,14 +133,19 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunCopy(const Args& arguments, app::ProgramFace* face) {
+// A copy with `face` for its windows, or none when it may build no face, and `handOver`
+// to reach a first copy by, or a board with none on it.
+Outcome RunCopy(const Args& arguments, app::ProgramFace* face, app::HandOver* handOver = nullptr) {
+    Switchboard empty;
+    SwitchboardHandOver nobody(empty);
     RecordingConsole console;
     Outcome outcome;
-    outcome.code = app::RunProgram(arguments, "quorvel", console, [face] {
-        if (!face)
-            throw std::runtime_error("no face may be built for this");
-        return std::make_unique<Borrowed>(*face);
-    });
+    outcome.code =
+        app::RunProgram(arguments, "quorvel", console, handOver ? *handOver : nobody, [face] {
+            if (!face)
+                throw std::runtime_error("no face may be built for this");
+            return std::make_unique<Borrowed>(*face);
+        });
     outcome.out = console.out;
     outcome.err = console.err;
     return outcome;
@@ -316,15 +333,16 @@ const HandOverCase kHandOverCases[] = {
 
 class HandOver : public testing::TestWithParam<HandOverCase> {};
 
+// The later copy builds no face at all (RunCopy() fails any that would): it needs no
+// display, shows nothing and reads or writes no settings.
 TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
     const HandOverCase& c = GetParam();
     CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=1\n");
     core.AddSession("web", {{"UserName", "root"}, {"UserPW", "pw"}});
     Switchboard board;
     TestCopy first(board);
-    TestCopy later(board);
-    later.transport.answers = c.firstAnswers;
-    later.face.trayAvailable = false; // so that it shows its window as it starts
+    SwitchboardHandOver later(board);
+    later.answers = c.firstAnswers;
     Outcome outcome;
     std::string settingsBefore;
     std::string settingsAfter;
@@ -332,17 +350,13 @@ TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
     first.whileRunning = [&] {
         settingsBefore = core.Settings();
         firstCallsBefore = first.face.calls.size();
-        outcome = RunCopy(c.arguments, &later);
+        outcome = RunCopy(c.arguments, nullptr, &later);
         settingsAfter = core.Settings();
     };
     EXPECT_EQ(RunCopy({}, &first).code, 0);
 
     EXPECT_EQ(outcome.code, c.code);
     EXPECT_EQ(outcome.err, c.err);
-    EXPECT_FALSE(later.loopRan);
-    EXPECT_TRUE(later.launcher.starts.empty());
-    EXPECT_EQ(later.face.Calls("show").size(), 1u) << "shown briefly as it starts";
-    EXPECT_EQ(later.face.Calls("caption:").size(), 1u) << "its start-up ran in full";
     EXPECT_EQ(settingsAfter, settingsBefore) << "a copy that gives way writes nothing";
 
     std::vector<std::string> firstCalls(first.face.calls.begin() + long(firstCallsBefore),
@@ -354,6 +368,29 @@ TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HandOver, testing::ValuesIn(kHandOverCases),
                          SentenceName<testing::TestParamInfo<HandOverCase>>);
+
+// Where copies meet is no directory: the guard cannot look for a running copy, so the
+// copy gives way, saying why in a box, or on the console where no face can be made.
+TEST(HandOver, AGuardThatCannotLookSaysWhyAndGivesWay) {
+    CoreFixture core;
+    const std::string place = platform::InstanceDirectory();
+    if (place.empty())
+        GTEST_SKIP() << "copies meet by a name here, in no directory";
+    std::filesystem::remove(place);
+    testing_support::WriteFile(place, "");
+    const std::string why = "Unable to verify that Mutex already exists! An Exception was raised "
+                            "with the message : Unable to use the directory " +
+                            place + ".";
+    Switchboard board;
+    TestCopy copy(board);
+    const Outcome boxed = RunCopy({}, &copy);
+    EXPECT_EQ(boxed.code, 0);
+    EXPECT_EQ(copy.face.Calls("error:"), std::vector<std::string>{"error:" + why});
+    EXPECT_FALSE(copy.loopRan);
+
+    const Outcome told = RunCopy({}, nullptr);
+    EXPECT_EQ(told.err, "quorvel: no face may be built for this\nquorvel: " + why + "\n");
+}
 
 TEST(HandOver, AfterTheFirstCopyEndsANewCopyRunsAsTheFirst) {
     CoreFixture core;

@@ -139,6 +139,38 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
+    // Handed over before any window is made: started where no display can be had, with the
+    // settings refusing any write, the copy does what it was asked through the one running.
+    void handOverNeedsNoDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("show") << QStringList{"--show"} << QByteArray();
+        QTest::newRow("open") << QStringList{"--open", "web server"} << QByteArray();
+        QTest::newRow("list") << QStringList{"--list"} << QByteArray("Alpha\nweb server\n");
+    }
+
+    void handOverNeedsNoDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        const QString program = Install();
+        QProcess* first = StartFirst(program);
+        const QByteArray settings = ReadSettings();
+        const platform_tests::ReadOnly readOnly(SettingsPath().toStdString());
+        const Finished done = RunWithoutDisplay(program, arguments);
+        QCOMPARE(done.exitCode, 0);
+        QCOMPARE(done.err, QByteArray());
+        QCOMPARE(done.out, out);
+        if (arguments.front() == QLatin1String("--show"))
+            QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+        if (arguments.front() == QLatin1String("--open")) {
+            const QString record = QString::fromStdString(testing_support::WaitForRecord(m_record));
+            QVERIFY2(record.contains(QStringLiteral("arg:-load\narg:web server\n")),
+                     qPrintable(record));
+        }
+        QCOMPARE(ReadSettings(), settings);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
     // With no copy running, the copy started does what it was asked once it runs.
     void aloneTheCopyDoesItItself() {
         const QString program = Install();

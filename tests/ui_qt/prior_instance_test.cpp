@@ -26,16 +26,15 @@
 
 namespace {
 
-QString SocketPath() {
-    return QString::fromStdString(platform::InstanceDirectory() + "/test.sock");
+std::string SocketPath() {
+    return platform::InstanceDirectory() + "/test.sock";
 }
 
-int Connect(const QString& path) {
+int Connect(const std::string& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray bytes = path.toLocal8Bit();
-    std::copy(bytes.begin(), bytes.end(), address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         return -1;
@@ -97,7 +96,7 @@ private slots:
     void cleanup() { m_home.reset(); }
 
     void linkPlantedAsTheSocketIsRemovedNotFollowed() {
-        const std::string socket = SocketPath().toStdString();
+        const std::string socket = SocketPath();
         const std::string victim = platform::InstanceDirectory() + "/victim";
         const std::string missing = platform::InstanceDirectory() + "/missing";
         testing_support::WriteFile(victim, "keep");
@@ -106,7 +105,7 @@ private slots:
             {
                 ui::PriorInstanceServer server(
                     [](std::string_view) { return instance::OkAnswer(); }, nullptr);
-                QVERIFY(server.Listen(QString::fromStdString(socket)));
+                QVERIFY(server.Listen(socket));
                 struct stat info {};
                 QCOMPARE(lstat(socket.c_str(), &info), 0);
                 QVERIFY(S_ISSOCK(info.st_mode));
@@ -158,7 +157,7 @@ private slots:
         ui::PriorInstanceServer server(
             [&](std::string_view line) { return app::AnswerRequestLine(line, carryOut); }, nullptr);
         QVERIFY(server.Listen(SocketPath()));
-        const QString path = SocketPath();
+        const std::string path = SocketPath();
         const std::string received = WhileServing<std::string>([&] {
             const int fd = Connect(path);
             if (fd < 0)
@@ -183,7 +182,7 @@ private slots:
             },
             nullptr);
         QVERIFY(server.Listen(SocketPath()));
-        const QString path = SocketPath();
+        const std::string path = SocketPath();
         const long before = ResidentKilobytes();
         constexpr long long kFlood = 200LL * 1024 * 1024;
         struct Outcome {
@@ -223,13 +222,13 @@ private slots:
         qputenv("HOME", QByteArray::fromStdString(deep));
         qunsetenv("XDG_CACHE_HOME");
         ui::SocketTransport first;
-        const std::string place = SocketPath().toStdString();
+        const std::string place = SocketPath();
         QVERIFY(first.Listen(place, [](std::string_view line) {
             return app::AnswerRequestLine(line, [](const auto&) { return std::string(); });
         }));
-        QVERIFY(QFileInfo::exists(SocketPath()));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(SocketPath())));
         const auto answer = WhileServing<std::optional<std::string>>(
-            [&] { return ui::SocketTransport().Ask(place, {}); });
+            [&] { return ui::SocketHandOver().Ask(place, {}); });
         QCOMPARE(answer, std::optional<std::string>("ok"));
     }
 
@@ -238,7 +237,7 @@ private slots:
     void laterCopyRestoresMinimisedFirstCopy() {
         QWidget firstWindow;
         ui::SocketTransport first;
-        const std::string place = SocketPath().toStdString();
+        const std::string place = SocketPath();
         QVERIFY(first.Listen(place, [&](std::string_view line) {
             return app::AnswerRequestLine(line, [&](const instance::PriorRequest&) {
                 ui::BringForward(&firstWindow);
@@ -250,15 +249,15 @@ private slots:
         QVERIFY(firstWindow.isMinimized());
 
         const auto answer = WhileServing<std::optional<std::string>>(
-            [&] { return ui::SocketTransport().Ask(place, {}); });
+            [&] { return ui::SocketHandOver().Ask(place, {}); });
         QCOMPARE(answer, std::optional<std::string>("ok"));
         QTRY_VERIFY(!firstWindow.isMinimized());
         QVERIFY(firstWindow.isVisible());
         // The meeting place goes when the first copy stops answering.
-        QVERIFY(QFileInfo::exists(SocketPath()));
+        QVERIFY(QFileInfo::exists(QString::fromStdString(SocketPath())));
         first.StopListening();
-        QVERIFY(!QFileInfo::exists(SocketPath()));
-        QCOMPARE(ui::SocketTransport().Ask(place, {}), std::nullopt);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(SocketPath())));
+        QCOMPARE(ui::SocketHandOver().Ask(place, {}), std::nullopt);
     }
 
     void bringForwardRestoresOnlyWhatIsShown_data() {

@@ -3,15 +3,16 @@
 #include "platform/socket_path.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 // Plain local sockets rather than Qt Network's: that library and the ones it pulls in
@@ -29,10 +30,10 @@ void RestoreIfMinimised(QWidget* window) {
 }
 
 // False when the path does not fit in a socket address, even in its short form.
-bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+bool AddressOf(const std::string& path, sockaddr_un& address) {
     address = {};
     address.sun_family = AF_UNIX;
-    const std::string usable = platform::SocketAddressPath(path.toStdString());
+    const std::string usable = platform::SocketAddressPath(path);
     if (usable.empty() || usable.size() >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path, usable.data(), usable.size());
@@ -129,18 +130,17 @@ PriorInstanceServer::~PriorInstanceServer() {
     if (m_listening < 0)
         return;
     close(m_listening);
-    unlink(m_socketPath.constData());
+    unlink(m_socketPath.c_str());
 }
 
-bool PriorInstanceServer::Listen(const QString& socketPath) {
-    const QByteArray path = QFile::encodeName(socketPath);
+bool PriorInstanceServer::Listen(const std::string& socketPath) {
     sockaddr_un address;
-    if (m_listening >= 0 || !AddressOf(path, address))
+    if (m_listening >= 0 || !AddressOf(socketPath, address))
         return false;
     // A copy that crashed leaves its socket file behind, and bind would refuse the
     // path; the caller's claim proves no live copy is answering there. A symbolic link
     // there goes as a link: unlink never follows one.
-    unlink(path.constData());
+    unlink(socketPath.c_str());
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
@@ -150,7 +150,7 @@ bool PriorInstanceServer::Listen(const QString& socketPath) {
         return false;
     }
     m_listening = fd;
-    m_socketPath = path;
+    m_socketPath = socketPath;
     m_incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_incoming, &QSocketNotifier::activated, this, &PriorInstanceServer::Accept);
     return true;
@@ -183,21 +183,40 @@ void BringForward(QWidget* mainWindow) {
     last->activateWindow();
 }
 
-std::optional<std::string> AskPriorInstance(const QString& socketPath,
+// A connection to the socket at `address`, retried while nobody listens there yet (a first
+// copy holds its claim while it builds its windows, and listens once it has them) until
+// `deadline`; -1 when none could be made.
+int ConnectBy(const sockaddr_un& address, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        const int error = errno;
+        close(fd);
+        if ((error != ENOENT && error != ECONNREFUSED) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::optional<std::string> AskPriorInstance(const std::string& socketPath,
                                             const instance::PriorRequest& request) {
     sockaddr_un address;
-    if (!AddressOf(QFile::encodeName(socketPath), address))
+    if (!AddressOf(socketPath, address))
         return std::nullopt;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd =
+        ConnectBy(address, std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds));
     if (fd < 0)
         return std::nullopt;
-    // Each wait, the connection's included, ends after kWaitSeconds.
+    // Each wait for the answer ends after kWaitSeconds.
     const timeval wait{kWaitSeconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     std::optional<std::string> answer;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        SendAll(fd, instance::EncodeRequest(request))) {
+    if (SendAll(fd, instance::EncodeRequest(request))) {
         std::string received;
         char chunk[256];
         for (;;) {
@@ -219,16 +238,16 @@ std::optional<std::string> AskPriorInstance(const QString& socketPath,
 
 bool SocketTransport::Listen(const std::string& meetingPlace, Answerer answer) {
     m_server = std::make_unique<PriorInstanceServer>(std::move(answer), nullptr);
-    return m_server->Listen(QFile::decodeName(QByteArray::fromStdString(meetingPlace)));
+    return m_server->Listen(meetingPlace);
 }
 
 void SocketTransport::StopListening() {
     m_server.reset();
 }
 
-std::optional<std::string> SocketTransport::Ask(const std::string& meetingPlace,
-                                                const instance::PriorRequest& request) {
-    return AskPriorInstance(QFile::decodeName(QByteArray::fromStdString(meetingPlace)), request);
+std::optional<std::string> SocketHandOver::Ask(const std::string& meetingPlace,
+                                               const instance::PriorRequest& request) {
+    return AskPriorInstance(meetingPlace, request);
 }
 
 } // namespace ui

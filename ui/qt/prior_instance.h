@@ -3,9 +3,7 @@
 #include "app/copy_transport.h"
 #include "instance/prior_request.h"
 
-#include <QByteArray>
 #include <QObject>
-#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -32,19 +30,19 @@ public:
     PriorInstanceServer(Handler handler, QObject* parent);
     ~PriorInstanceServer() override;
 
-    // Starts answering at `socketPath`. Any socket file or symbolic link already
+    // Starts answering at `socketPath` (bytes). Any socket file or symbolic link already
     // there is removed first (a link as a link, never what it points at), so call
     // this only while holding the claim that makes this copy the first. Returns
     // whether the server listens. The socket file is removed again when the server
     // is destroyed.
-    bool Listen(const QString& socketPath);
+    bool Listen(const std::string& socketPath);
 
 private:
     void Accept();
 
     Handler m_handler;
     int m_listening = -1;
-    QByteArray m_socketPath;
+    std::string m_socketPath;
     QSocketNotifier* m_incoming = nullptr;
 };
 
@@ -54,23 +52,28 @@ private:
 // (in the tray) stays hidden.
 void BringForward(QWidget* mainWindow);
 
-// A later copy's side: sends `request` to the copy answering at `socketPath` and
-// returns its answer line, newline removed. Waits only briefly; nothing when that
-// copy cannot be reached or does not answer.
-std::optional<std::string> AskPriorInstance(const QString& socketPath,
+// A later copy's side: sends `request` to the copy answering at `socketPath` (bytes) and
+// returns its answer line, newline removed. Waits only briefly, also for a first copy that
+// is still starting to listen; nothing when that copy cannot be reached or does not answer.
+// Plain sockets, no Qt: a copy hands over before any QApplication exists.
+std::optional<std::string> AskPriorInstance(const std::string& socketPath,
                                             const instance::PriorRequest& request);
 
-// The copies' carrier on this platform: the server above at the meeting place's path,
-// and AskPriorInstance().
+// The first copy's carrier on this platform: the server above at the meeting place's path.
 class SocketTransport final : public app::CopyTransport {
 public:
     bool Listen(const std::string& meetingPlace, Answerer answer) override;
     void StopListening() override;
-    std::optional<std::string> Ask(const std::string& meetingPlace,
-                                   const instance::PriorRequest& request) override;
 
 private:
     std::unique_ptr<PriorInstanceServer> m_server;
+};
+
+// A later copy's: AskPriorInstance().
+class SocketHandOver final : public app::HandOver {
+public:
+    std::optional<std::string> Ask(const std::string& meetingPlace,
+                                   const instance::PriorRequest& request) override;
 };
 
 } // namespace ui

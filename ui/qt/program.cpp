@@ -96,8 +96,9 @@ int ui::RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& s
     const std::string program =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "quorvel";
     app::StandardConsole console;
+    ui::SocketHandOver handOver;
     return app::RunProgram(std::vector<std::string>(argv + 1, argv + argc), program, console,
-                           [&]() -> std::unique_ptr<app::ProgramFace> {
+                           handOver, [&]() -> std::unique_ptr<app::ProgramFace> {
                                return std::make_unique<QtProgram>(argc, argv, started);
                            });
 }

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "ui/win32/console.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/prior_instance.h"
 
 #include <memory>
 
@@ -44,7 +45,8 @@ int RunProgram(HINSTANCE instance, const std::string& program,
                const std::vector<std::string>& arguments) {
     AttachParentConsole();
     app::StandardConsole console;
-    return app::RunProgram(arguments, program, console,
+    CopyDataHandOver handOver(instance);
+    return app::RunProgram(arguments, program, console, handOver,
                            [instance]() -> std::unique_ptr<app::ProgramFace> {
                                return std::make_unique<Win32Program>(instance);
                            });
