@@ -95,7 +95,7 @@ int Run(const CommandLine& commandLine, const std::vector<std::string>& argument
         if (programFace) {
             MainWindow& window = programFace->Window();
             Face& face = programFace->Windows();
-            copy.Attach(window, face, programFace->Copies());
+            copy.Attach(*programFace);
             if (!copy.GivesWay())
                 result = RunFirstCopy(window, face, *programFace, commandLine, arguments, console);
         }

@@ -27,6 +27,15 @@ public:
     virtual CopyTransport& Copies() = 0;
     // Runs the event loop until Face::Quit(); gives the exit code.
     virtual int RunEventLoop() = 0;
+
+    // Where the event loop stands, as a later copy's request comes in.
+    enum class Loop {
+        NotRunning, // start-up (the chooser or a box it waits in), or the end
+        AtRest,     // at its own level, with no handler at work
+        Waiting,    // a handler waits in a box, a prompt, a menu or the chooser, whose own
+                    // loop serves the program meanwhile
+    };
+    virtual Loop LoopState() const = 0;
 };
 
 // Builds the face; raises std::runtime_error when its windows cannot be made.

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "platform/settings_path.h"
-#include "sessions/session_list.h"
+#include "sessions/session_store.h"
 
 #include <stdexcept>
 #include <utility>
@@ -29,10 +29,11 @@ RunningCopy::RunningCopy(HandOver& handOver, instance::PriorRequest request)
     : m_handOver(handOver)
     , m_request(std::move(request)) {}
 
-void RunningCopy::Attach(MainWindow& window, Face& face, CopyTransport& transport) {
-    m_window = &window;
-    m_face = &face;
-    m_transport = &transport;
+void RunningCopy::Attach(ProgramFace& face) {
+    m_program = &face;
+    m_window = &face.Window();
+    m_face = &face.Windows();
+    m_transport = &face.Copies();
     for (const Unshown& box : std::exchange(m_unshown, {})) {
         if (box.title.empty())
             ShowException(std::runtime_error(box.text));
@@ -41,7 +42,7 @@ void RunningCopy::Attach(MainWindow& window, Face& face, CopyTransport& transpor
     }
     if (m_meetingPlace.empty())
         return;
-    m_listening = transport.Listen(m_meetingPlace, [this](std::string_view line) {
+    m_listening = m_transport->Listen(m_meetingPlace, [this](std::string_view line) {
         return AnswerRequestLine(
             line, [this](const instance::PriorRequest& request) { return CarryOut(request); });
     });
@@ -57,15 +58,32 @@ std::string RunningCopy::CarryOut(const instance::PriorRequest& request) {
         m_face->BringForward();
         break;
     case instance::PriorRequest::Kind::Show:
+        if (m_program->LoopState() == ProgramFace::Loop::NotRunning)
+            return kBusy;
         m_window->ShowMainWindow();
         break;
     case instance::PriorRequest::Kind::Open:
-        if (!IsListedSession(request.name))
+        if (!MayOpenBoxes())
+            return kBusy;
+        if (!SessionExists(request.name))
             return NoSessionNamed(request.name);
-        m_face->RunOnUiThread([this, name = request.name] { m_window->OpenSession(name); });
+        Later([this, name = request.name] { m_window->OpenSession(name); });
         break;
     }
     return {};
+}
+
+bool RunningCopy::MayOpenBoxes() const {
+    return !m_taskWaiting && m_program->LoopState() == ProgramFace::Loop::AtRest;
+}
+
+void RunningCopy::Later(std::function<void()> task) {
+    m_taskWaiting = true;
+    m_face->RunOnUiThread([this, task = std::move(task)] {
+        // From here on a box the task opens keeps the loop from rest.
+        m_taskWaiting = false;
+        task();
+    });
 }
 
 std::string RunningCopy::Title() const {

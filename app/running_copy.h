@@ -2,6 +2,7 @@
 
 #include "app/copy_transport.h"
 #include "app/face.h"
+#include "app/program.h"
 #include "instance/one_instance.h"
 #include "instance/prior_request.h"
 
@@ -21,6 +22,9 @@ inline constexpr const char* kApplicationTitle = "Quorvel";
 // show gets, from the running copy or on the command line.
 std::string NoSessionNamed(const std::string& name);
 
+// What a request gets that must wait for a box, or for the request before it.
+inline constexpr const char* kBusy = "busy with a box or another request";
+
 // The answer line (newline included) to a request line a later copy sent (newline
 // removed): "ok" when `carryOut` returns nothing, else "error" and what it returned, or
 // why the line is no request.
@@ -39,9 +43,9 @@ public:
     RunningCopy(HandOver& handOver, instance::PriorRequest request);
 
     // The face is built: what the guard raised so far is shown in its boxes, and a first
-    // copy starts answering later copies through `transport` (a failure to is shown as the
+    // copy starts answering later copies through its carrier (a failure to is shown as the
     // guard shows a mutex it cannot create, and the copy runs on, out of reach).
-    void Attach(MainWindow& window, Face& face, CopyTransport& transport);
+    void Attach(ProgramFace& face);
 
     // Whether this copy found another running and gives way to it.
     bool GivesWay() const { return m_givesWay; }
@@ -55,10 +59,15 @@ public:
     // not (a plain request to come forward that nobody answers is no failure).
     const std::string& Failure() const { return m_failure; }
 
-    // What a request from a later copy does here: "activate" brings the program forward,
-    // "show" shows the window as the tray's double-click does, "open" opens a listed session
-    // as a double-click on it does, once the answer has gone (a login dialog could keep the
-    // asking copy waiting). Returns the refusal, empty for none.
+    // What a request from a later copy does here; returns the refusal, empty for none.
+    // Requests are carried out one at a time, and none opens a box inside another: only
+    // "activate", which opens nothing, is carried out whenever it comes, bringing the
+    // program forward (an open box first). "show" shows the window as the tray's
+    // double-click does once start-up is over. "open" opens a listed session as a
+    // double-click on it does, once the answer has gone (its boxes could keep the asking
+    // copy waiting); it is refused as busy (kBusy) while a handler waits in a box or
+    // another open is still to be carried out, so that no request ever waits inside
+    // another's box.
     std::string CarryOut(const instance::PriorRequest& request);
 
     std::string Title() const override;
@@ -75,14 +84,21 @@ public:
     void AskPriorInstance(const std::string& meetingPlace) override;
 
 private:
+    // Whether a request may open boxes now: the loop at rest, nothing handed to it waiting.
+    bool MayOpenBoxes() const;
+    // Runs `task` from the event loop once the answer has gone, as the only one at a time.
+    void Later(std::function<void()> task);
+
     HandOver& m_handOver;
     instance::PriorRequest m_request;
+    ProgramFace* m_program = nullptr;
     MainWindow* m_window = nullptr;
     Face* m_face = nullptr;
     CopyTransport* m_transport = nullptr;
     // Where this copy, the first, answers; empty for a later copy.
     std::string m_meetingPlace;
     bool m_listening = false;
+    bool m_taskWaiting = false;
     bool m_givesWay = false;
     std::vector<Unshown> m_unshown;
     std::string m_failure;

@@ -9,6 +9,7 @@
 #include "app/version.h"
 #include "instance/prior_request.h"
 #include "platform/mutex.h"
+#include "platform/protect.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +82,20 @@ public:
     int RunEventLoop() override {
         loopRan = true;
         shownWhenLoopRan = face.windowVisible;
+        loopRunning = true;
         while (face.RunNextTask(0)) {
         }
         if (whileRunning)
             whileRunning();
         while (face.RunNextTask(0)) {
         }
+        loopRunning = false;
         return 0;
+    }
+    Loop LoopState() const override {
+        if (!loopRunning)
+            return Loop::NotRunning;
+        return face.Waiting() ? Loop::Waiting : Loop::AtRest;
     }
 
     RecordingFace face;
@@ -97,6 +105,7 @@ public:
     std::function<void()> whileRunning;
     bool loopRan = false;
     bool shownWhenLoopRan = false;
+    bool loopRunning = false;
 };
 
 // A face the program borrows, so that the test can look at it once the run is over.
@@ -108,6 +117,7 @@ public:
     app::Face& Windows() override { return m_face.Windows(); }
     app::CopyTransport& Copies() override { return m_face.Copies(); }
     int RunEventLoop() override { return m_face.RunEventLoop(); }
+    Loop LoopState() const override { return m_face.LoopState(); }
 
 private:
     app::ProgramFace& m_face;
@@ -390,6 +400,88 @@ TEST(HandOver, AGuardThatCannotLookSaysWhyAndGivesWay) {
 
     const Outcome told = RunCopy({}, nullptr);
     EXPECT_EQ(told.err, "quorvel: no face may be built for this\nquorvel: " + why + "\n");
+}
+
+struct BusyCase {
+    const char* sentence;
+    bool inTheChooser; // else in the About box, once the loop runs
+    Args arguments;
+    int code;
+    std::string err;
+    std::vector<std::string> firstCalls; // the first copy's while it answered
+    std::size_t starts;
+};
+
+const std::string kRefusedBusy =
+    "quorvel: the running copy refused: busy with a box or another request\n";
+
+const BusyCase kBusyCases[] = {
+    {"a plain start brings the box forward", false, {}, 0, "", {"bring forward"}, 0},
+    {"show shows the window as Super+Q does", false, {"--show"}, 0, "", {"show"}, 0},
+    {"open would open a box inside the box", false, {"--open", "web"}, 1, kRefusedBusy, {}, 0},
+    {"a plain start in the chooser brings it forward", true, {}, 0, "", {"bring forward"}, 0},
+    {"show before start-up is over", true, {"--show"}, 1, kRefusedBusy, {}, 0},
+    {"open before start-up is over", true, {"--open", "web"}, 1, kRefusedBusy, {}, 0},
+};
+
+class OneRequestAtATime : public testing::TestWithParam<BusyCase> {};
+
+// A request that comes while a handler waits in a box or the chooser: only what opens no
+// box is carried out, and nothing is done later for a refused one.
+TEST_P(OneRequestAtATime, WhileABoxWaits) {
+    const BusyCase& c = GetParam();
+    CoreFixture core(c.inTheChooser ? std::optional<std::string>()
+                                    : "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\n");
+    core.AddSession("web", {{"UserName", "root"}, {"UserPW", "pw"}});
+    Switchboard board;
+    TestCopy first(board);
+    first.face.chosenFiles.push_back("putty");
+    SwitchboardHandOver later(board);
+    Outcome outcome;
+    std::vector<std::string> firstCalls; // while the request was answered
+    first.face.whileOpen = [&](const std::string&) {
+        const std::size_t before = first.face.calls.size();
+        outcome = RunCopy(c.arguments, nullptr, &later);
+        firstCalls.assign(first.face.calls.begin() + long(before), first.face.calls.end());
+    };
+    if (!c.inTheChooser)
+        first.whileRunning = [&] { first.window.pm_AboutClick(); };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(firstCalls, c.firstCalls);
+    EXPECT_EQ(first.launcher.starts.size(), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneRequestAtATime, testing::ValuesIn(kBusyCases),
+                         SentenceName<testing::TestParamInfo<BusyCase>>);
+
+// A script that asks again and again for a session whose open fails with a box: the
+// first open is carried out, and every one after it, before it is carried out and while
+// its box waits, is refused, so boxes never pile up inside each other.
+TEST(OneRequestAtATime, RepeatedOpensOfAFailingSessionOpenOneBox) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=1\n");
+    // A password PuTTY cannot be given whole: its open says so in a box.
+    core.AddSession("broken",
+                    {{"UserName", "root"}, {"UserPW", platform::Protect(std::string("p\0w", 3))}});
+    Switchboard board;
+    TestCopy first(board);
+    SwitchboardHandOver later(board);
+    std::vector<int> codes;
+    const auto ask = [&] { codes.push_back(RunCopy({"--open", "broken"}, nullptr, &later).code); };
+    first.whileRunning = [&] {
+        ask();
+        ask();
+    };
+    first.face.whileOpen = [&](const std::string&) {
+        for (int i = 0; i < 3; ++i)
+            ask();
+    };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(first.face.Calls("message:").size(), 1u);
+    EXPECT_TRUE(first.launcher.starts.empty());
 }
 
 TEST(HandOver, AfterTheFirstCopyEndsANewCopyRunsAsTheFirst) {

@@ -16,8 +16,10 @@ std::vector<std::string> RecordingFace::Calls(const std::string& prefix) const {
 bool RecordingFace::Wait(std::string call) {
     calls.push_back(std::move(call));
     const unsigned quits = m_quits;
+    ++m_waits;
     if (whileOpen)
         whileOpen(calls.back());
+    --m_waits;
     return m_quits != quits;
 }
 

@@ -43,6 +43,9 @@ public:
     std::optional<app::LoginField> loginFocus;
     bool trayAvailable = true;
 
+    // Whether a box, a prompt or the chooser waits now.
+    bool Waiting() const { return m_waits > 0; }
+
     // The calls whose line starts with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const;
 
@@ -101,6 +104,7 @@ private:
     bool Wait(std::string call);
 
     unsigned m_quits = 0;
+    int m_waits = 0;
     const std::vector<app::SessionEntry>* m_entries = nullptr;
     std::mutex m_tasksLock;
     std::condition_variable m_taskPosted;

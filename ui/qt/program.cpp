@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSessionManager>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
@@ -76,7 +77,18 @@ public:
             });
         if (m_started)
             m_started(window);
-        return m_app.exec();
+        m_loopRunning = true;
+        const int result = m_app.exec();
+        m_loopRunning = false;
+        return result;
+    }
+
+    Loop LoopState() const override {
+        if (!m_loopRunning)
+            return Loop::NotRunning;
+        // A box, prompt, menu or the chooser runs an event loop of its own inside the
+        // application's.
+        return QThread::currentThread()->loopLevel() > 1 ? Loop::Waiting : Loop::AtRest;
     }
 
 private:
@@ -87,6 +99,7 @@ private:
     ui::SocketTransport m_copies;
     std::optional<Tfrm_Main> m_mainWindow;
     std::optional<Tfrm_InputUser> m_loginDialog;
+    bool m_loopRunning = false;
 };
 
 } // namespace

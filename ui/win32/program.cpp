@@ -25,18 +25,34 @@ public:
     int RunEventLoop() override {
         // Whatever the command line had to say is said by now.
         DetachConsole();
+        m_loopRunning = true;
         MSG message;
         while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-            if (m_window.PreTranslate(message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
+            // A message sent by another process (a later copy's WM_COPYDATA) comes inside
+            // GetMessageA when the loop is at rest, and inside a box's own loop while a
+            // handler below waits in it.
+            ++m_handling;
+            if (!m_window.PreTranslate(message)) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+            --m_handling;
         }
+        m_loopRunning = false;
         return int(message.wParam);
+    }
+
+    Loop LoopState() const override {
+        if (!m_loopRunning)
+            return Loop::NotRunning;
+        return m_handling > 0 ? Loop::Waiting : Loop::AtRest;
     }
 
 private:
     Tfrm_Main m_window;
+    bool m_loopRunning = false;
+    // Messages of this loop being handled: more than none while a handler is at work.
+    int m_handling = 0;
 };
 
 } // namespace
