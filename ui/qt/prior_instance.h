@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,16 +19,27 @@ namespace ui {
 //
 // The first copy answers at a meeting place private to the user (POSIX: a local
 // socket at a full path beside its lock file), one request a line as
-// instance/prior_request.h describes, each line answered at once. A line longer than
-// instance::kMaxRequestLine is refused and its connection closed, so a client can
-// never make the first copy hold more than that.
+// instance/prior_request.h describes, each line answered as it comes. Nothing a client
+// does can stall the first copy or make it hold much:
+// - a line longer than instance::kMaxRequestLine is refused and its connection closed;
+// - answers go out without waiting: what a client does not take is kept, and that
+//   connection's further requests are read only once it has taken it;
+// - at most kMaxConnections are served at once; one more is told so and closed;
+// - a connection that neither sends nor takes anything for the idle time is closed;
+// - when the process has no descriptor left to accept with, accepting pauses for
+//   kAcceptPause instead of failing again at once.
 class PriorInstanceServer : public QObject {
     Q_OBJECT
 public:
     // Answers a request line (newline removed) with an answer line (newline included).
     using Handler = app::CopyTransport::Answerer;
 
-    PriorInstanceServer(Handler handler, QObject* parent);
+    static constexpr int kMaxConnections = 16;
+    static constexpr std::chrono::milliseconds kIdleTime{10000};
+    static constexpr std::chrono::milliseconds kAcceptPause{500};
+
+    PriorInstanceServer(Handler handler, QObject* parent,
+                        std::chrono::milliseconds idleTime = kIdleTime);
     ~PriorInstanceServer() override;
 
     // Starts answering at `socketPath` (bytes). Any socket file or symbolic link already
@@ -38,10 +50,14 @@ public:
     bool Listen(const std::string& socketPath);
 
 private:
+    friend class Connection;
+
     void Accept();
 
     Handler m_handler;
+    std::chrono::milliseconds m_idleTime;
     int m_listening = -1;
+    int m_connections = 0;
     std::string m_socketPath;
     QSocketNotifier* m_incoming = nullptr;
 };
