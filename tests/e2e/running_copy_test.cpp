@@ -171,6 +171,29 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
+    // An open whose box waits keeps the next open out, which would open its box inside that
+    // one; showing the window opens nothing and is done.
+    void anOpenWhileABoxWaitsIsRefusedAsBusy() {
+        // A password PuTTY cannot be given whole: opening the session says so in a box.
+        testing_support::WriteFile(m_home->sessionsDir() + "/broken",
+                                   "HostName=10.0.0.2\nUserName=root\nUserPW=" +
+                                       platform::Protect(std::string("p\0w", 3)) + "\n");
+        const QString program = Install();
+        QProcess* first = StartFirst(program);
+        QCOMPARE(Run(program, {QStringLiteral("--open"), QStringLiteral("broken")}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowsNamed(QStringLiteral("^Quorvel$")).isEmpty(), 15000);
+
+        const Finished busy =
+            Run(program, {QStringLiteral("--open"), QStringLiteral("web server")});
+        QCOMPARE(busy.exitCode, 1);
+        QCOMPARE(busy.err, QByteArray("quorvel: the running copy refused: busy with a box or "
+                                      "another request\n"));
+        const Finished shown = Run(program, {QStringLiteral("--show")});
+        QCOMPARE(shown.exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
     // With no copy running, the copy started does what it was asked once it runs.
     void aloneTheCopyDoesItItself() {
         const QString program = Install();
