@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "ui/win32/console.h"
+#include "ui/win32/error_handler.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/prior_instance.h"
 
@@ -28,15 +29,10 @@ public:
         m_loopRunning = true;
         MSG message;
         while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-            // A message sent by another process (a later copy's WM_COPYDATA) comes inside
-            // GetMessageA when the loop is at rest, and inside a box's own loop while a
-            // handler below waits in it.
-            ++m_handling;
-            if (!m_window.PreTranslate(message)) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-            --m_handling;
+            if (m_window.PreTranslate(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
         }
         m_loopRunning = false;
         return int(message.wParam);
@@ -45,14 +41,13 @@ public:
     Loop LoopState() const override {
         if (!m_loopRunning)
             return Loop::NotRunning;
-        return m_handling > 0 ? Loop::Waiting : Loop::AtRest;
+        // A later copy's request is answered by a handler of its own.
+        return ui::HandlersAtWork() > 1 ? Loop::Waiting : Loop::AtRest;
     }
 
 private:
     Tfrm_Main m_window;
     bool m_loopRunning = false;
-    // Messages of this loop being handled: more than none while a handler is at work.
-    int m_handling = 0;
 };
 
 } // namespace
