@@ -1,6 +1,7 @@
 #include "app/running_copy.h"
 
 #include "app/main_window.h"
+#include "launch/link.h"
 #include "platform/settings_path.h"
 #include "sessions/session_store.h"
 
@@ -69,6 +70,17 @@ std::string RunningCopy::CarryOut(const instance::PriorRequest& request) {
             return NoSessionNamed(request.name);
         Later([this, name = request.name] { m_window->OpenSession(name); });
         break;
+    case instance::PriorRequest::Kind::Link: {
+        if (!MayOpenBoxes())
+            return kBusy;
+        // A refused link is also said here, in a box: a link from a browser has no
+        // terminal to print its refusal on.
+        Later([this, link = request.link] { m_window->OpenLink(link); });
+        const auto parsed = ParseLink(request.link);
+        if (const auto* refusal = std::get_if<Refusal>(&parsed))
+            return refusal->reason;
+        break;
+    }
     }
     return {};
 }

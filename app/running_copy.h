@@ -64,9 +64,10 @@ public:
     // "activate", which opens nothing, is carried out whenever it comes, bringing the
     // program forward (an open box first). "show" shows the window as the tray's
     // double-click does once start-up is over. "open" opens a listed session as a
-    // double-click on it does, once the answer has gone (its boxes could keep the asking
-    // copy waiting); it is refused as busy (kBusy) while a handler waits in a box or
-    // another open is still to be carried out, so that no request ever waits inside
+    // double-click on it does, and "link" starts PuTTY for the link (MainWindow::
+    // OpenLink), each once the answer has gone (its boxes could keep the asking copy
+    // waiting); they are refused as busy (kBusy) while a handler waits in a box or another
+    // such request is still to be carried out, so that no request ever waits inside
     // another's box.
     std::string CarryOut(const instance::PriorRequest& request);
 
