@@ -128,6 +128,14 @@ std::string Ask(const std::string& path, const std::string& request) {
     return answer;
 }
 
+// A server that answers every line "ok", listening at SocketPath(); nothing when it cannot.
+std::unique_ptr<ui::PriorInstanceServer>
+OkServer(std::chrono::milliseconds idleTime = ui::PriorInstanceServer::kIdleTime) {
+    auto server = std::make_unique<ui::PriorInstanceServer>(
+        [](std::string_view) { return instance::OkAnswer(); }, nullptr, idleTime);
+    return server->Listen(SocketPath()) ? std::move(server) : nullptr;
+}
+
 QString KindName(instance::PriorRequest::Kind kind) {
     switch (kind) {
     case instance::PriorRequest::Kind::Activate:
@@ -277,9 +285,8 @@ private slots:
 
     void idleConnectionIsClosed() {
         QFETCH(QByteArray, sent);
-        ui::PriorInstanceServer server([](std::string_view) { return instance::OkAnswer(); },
-                                       nullptr, std::chrono::milliseconds(100));
-        QVERIFY(server.Listen(SocketPath()));
+        const auto server = OkServer(std::chrono::milliseconds(100));
+        QVERIFY(server);
         const std::string path = SocketPath();
         QVERIFY(WhileServing<bool>([&] {
             const int fd = Connect(path);
@@ -294,9 +301,8 @@ private slots:
     // One connection more than the server serves is told so and closed; once one of the
     // others goes, a new one is served again.
     void connectionsOverTheCapAreRefused() {
-        ui::PriorInstanceServer server([](std::string_view) { return instance::OkAnswer(); },
-                                       nullptr);
-        QVERIFY(server.Listen(SocketPath()));
+        const auto server = OkServer();
+        QVERIFY(server);
         const std::string path = SocketPath();
         std::vector<int> held;
         for (int i = 0; i < ui::PriorInstanceServer::kMaxConnections; ++i)
@@ -321,9 +327,8 @@ private slots:
     // A client that sends requests but never reads their answers keeps nobody waiting: the
     // next client is answered while that one is still connected with answers pending.
     void aClientThatDoesNotReadBlocksNothing() {
-        ui::PriorInstanceServer server([](std::string_view) { return instance::OkAnswer(); },
-                                       nullptr);
-        QVERIFY(server.Listen(SocketPath()));
+        const auto server = OkServer();
+        QVERIFY(server);
         const std::string path = SocketPath();
         const int stuck = Connect(path);
         QVERIFY(stuck >= 0);
@@ -342,9 +347,8 @@ private slots:
     // rather than failing again at every turn of the loop, and serves the connection once
     // descriptors are free again.
     void runningOutOfDescriptorsPausesAccepting() {
-        ui::PriorInstanceServer server([](std::string_view) { return instance::OkAnswer(); },
-                                       nullptr);
-        QVERIFY(server.Listen(SocketPath()));
+        const auto server = OkServer();
+        QVERIFY(server);
         const std::string path = SocketPath();
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
