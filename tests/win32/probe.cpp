@@ -7,11 +7,17 @@
 //                            TITLE (a message box's text and buttons), one a line
 //   probe foreground -       prints the title of the foreground window, the one that
 //                            gets the keys (X has no say in it, see wine_desktop.py)
+//   probe owner TITLE        prints the title of the owner of the window titled TITLE
+//   probe focus TITLE        prints, for the thread of the window titled TITLE, the title
+//                            of its active window and the control id of its focus
+//                            window, as "active=...", "focus=N": where its keys go once
+//                            it has the foreground again
 
 #include "platform/protect.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <windows.h>
 
 namespace {
@@ -21,6 +27,13 @@ BOOL CALLBACK PrintText(HWND control, LPARAM) {
     if (GetWindowTextA(control, text, sizeof text) > 0)
         std::printf("%s\n", text);
     return TRUE;
+}
+
+std::string Title(HWND window) {
+    char title[256] = "";
+    if (window)
+        GetWindowTextA(window, title, sizeof title);
+    return title;
 }
 
 } // namespace
@@ -48,9 +61,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "foreground") == 0) {
-        char title[256] = "";
-        GetWindowTextA(GetForegroundWindow(), title, sizeof title);
-        std::fputs(title, stdout);
+        std::fputs(Title(GetForegroundWindow()).c_str(), stdout);
+        return 0;
+    }
+    HWND window = FindWindowA(nullptr, argv[2]);
+    if (!window)
+        return 1;
+    if (std::strcmp(argv[1], "owner") == 0) {
+        std::fputs(Title(GetWindow(window, GW_OWNER)).c_str(), stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "focus") == 0) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+            return 1;
+        std::printf("active=%s\nfocus=%d\n", Title(info.hwndActive).c_str(),
+                    info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
         return 0;
     }
     return 2;

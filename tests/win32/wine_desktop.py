@@ -430,6 +430,7 @@ class Suite:
     quorvel_exe = None
     recorder = None
     probe = None
+    regedit = None  # the slow stand-in for the registry editor
 
 
 # A settings file that starts the program straight away, with the recorder as PuTTY.

@@ -2,6 +2,7 @@
 
 #include "app/design.h"
 #include "app/login_dialog.h"
+#include "ui/win32/dialogs.h"
 #include "ui/win32/error_handler.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
@@ -17,6 +18,13 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, HWND mainWindow, HWN
                                   DialogProc, LPARAM(this));
     if (!m_dialog)
         throw std::runtime_error("the login dialog cannot be created");
+    // Its style carries a minimise box, which a tool window does not draw: under Wine, a
+    // window manager that minimises the dialog (openbox offers it on every window) is
+    // heeded only for a window with one, and a dialog minimised unseen would keep the
+    // main window disabled with no way back. The system menu does not offer it either.
+    HMENU systemMenu = GetSystemMenu(m_dialog, FALSE);
+    for (const UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_SIZE})
+        DeleteMenu(systemMenu, command, MF_BYCOMMAND);
     Layout();
 }
 
@@ -79,6 +87,7 @@ void Tfrm_InputUser::Layout() {
 
 void Tfrm_InputUser::Present(const app::LoginView& view) {
     Fill(view);
+    m_returnTo = ui::AskingWindow();
     // Modal towards the main window only, so the tray menu and the hot key stay live.
     if (IsWindowVisible(m_mainWindow) && IsWindowEnabled(m_mainWindow)) {
         EnableWindow(m_mainWindow, FALSE);
@@ -97,6 +106,8 @@ void Tfrm_InputUser::Fill(const app::LoginView& view) {
 }
 
 void Tfrm_InputUser::Raise() {
+    if (IsIconic(m_dialog))
+        ShowWindow(m_dialog, SW_RESTORE);
     BringWindowToTop(m_dialog);
     SetForegroundWindow(m_dialog);
 }
@@ -123,10 +134,19 @@ app::LoginInput Tfrm_InputUser::Input() const {
 void Tfrm_InputUser::Close() {
     if (!Visible())
         return;
-    // The main window comes back first, so that it takes the activation the dialog leaves.
+    const bool active = GetActiveWindow() == m_dialog;
+    // The main window comes back first, so that it can take the activation the dialog leaves.
     if (std::exchange(m_disabledMainWindow, false))
         EnableWindow(m_mainWindow, TRUE);
     ShowWindow(m_dialog, SW_HIDE);
+    // The dialog's owner is the hidden application window, so the system would give the
+    // activation to whatever window lies below, another program's as likely as ours: it
+    // goes back where it was when the dialog opened, or else to the main window.
+    HWND back = std::exchange(m_returnTo, nullptr);
+    if (back == m_dialog || !ui::CanTakeFocus(back))
+        back = ui::CanTakeFocus(m_mainWindow) ? m_mainWindow : nullptr;
+    if (active && back)
+        SetForegroundWindow(back);
     m_behaviour.FormCloseQuery();
 }
 

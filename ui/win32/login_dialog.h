@@ -32,8 +32,10 @@ public:
     // What the fields hold.
     app::LoginInput Input() const;
     void Focus(app::LoginField field);
+    // Brings the dialog to the front, restored if it was minimised.
     void Raise();
-    // Hides the dialog, which runs the behaviour's close handler.
+    // Hides the dialog, which runs the behaviour's close handler. The activation goes back
+    // to the program's window that had it when the dialog opened.
     void Close();
 
     // Called by the message loop for every message before it is dispatched: the dialog
@@ -53,5 +55,7 @@ private:
     app::LoginDialog& m_behaviour;
     HWND m_mainWindow;
     HWND m_dialog = nullptr;
+    // The window that had the activation when the dialog opened.
+    HWND m_returnTo = nullptr;
     bool m_disabledMainWindow = false;
 };

@@ -48,6 +48,9 @@ bool Shown(HWND control) {
     return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+// The main window of this thread, for the message filter hook, which carries no data.
+thread_local Tfrm_Main* t_filtering = nullptr;
+
 Tfrm_Main* Self(HWND window) {
     return reinterpret_cast<Tfrm_Main*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
@@ -137,12 +140,19 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     m_lastFocus = cb_FastOpen;
     Layout();
 
+    t_filtering = this;
+    m_messageFilter =
+        SetWindowsHookExA(WH_MSGFILTER, MessageFilterProc, nullptr, GetCurrentThreadId());
+
     TrayIcon = std::make_unique<ui::TrayIcon>(m_window, kTrayMessage, m_smallIcon);
     TrayIcon->SetHint(app::kApplicationTitle);
     PostMessageA(m_window, kAddTrayIconMessage, 0, 0);
 }
 
 Tfrm_Main::~Tfrm_Main() {
+    if (m_messageFilter)
+        UnhookWindowsHookEx(m_messageFilter);
+    t_filtering = nullptr;
     m_tasks->Close();
     m_loginDialog.reset();
     TrayIcon.reset();
@@ -187,16 +197,28 @@ bool Tfrm_Main::PreTranslate(MSG& message) {
             used = true;
             return;
         }
-        // The quick-connect box's open list takes Enter to pick an entry.
+        // The quick-connect box's open list has the keys to itself, as a drop-down list
+        // does: Enter picks an entry and Esc closes only the list.
+        if (message.hwnd == m_fastOpenEdit && SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
+            return;
         app::KeyPlace place = app::KeyPlace::Window;
         if (message.hwnd == lbx_Sessions)
             place = app::KeyPlace::List;
-        else if (message.hwnd == m_fastOpenEdit &&
-                 !SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
+        else if (message.hwnd == m_fastOpenEdit)
             place = app::KeyPlace::QuickConnect;
         used = m_core.KeyDown(place, key, HeldModifiers(), (message.lParam & (1 << 30)) != 0);
     });
     return used;
+}
+
+LRESULT CALLBACK Tfrm_Main::MessageFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+    // The export's wait offers its messages with MSGF_USER: the windows see their keys
+    // first there too, as in the message loop. The system's modal loops (boxes, prompts,
+    // menus) keep theirs.
+    if (code == MSGF_USER && t_filtering &&
+        t_filtering->PreTranslate(*reinterpret_cast<MSG*>(lParam)))
+        return TRUE;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK Tfrm_Main::ApplicationProc(HWND window, UINT message, WPARAM wParam,
@@ -486,12 +508,12 @@ bool Tfrm_Main::Confirm(const std::string& text) {
 
 std::string Tfrm_Main::Prompt(const std::string& caption, const std::string& prompt,
                               const std::string& defaultText) {
-    return ui::InputBox(m_window, caption, prompt, defaultText);
+    return ui::InputBox(caption, prompt, defaultText);
 }
 
 std::optional<std::string> Tfrm_Main::ChooseFile(const std::string& title,
                                                  const std::string& defaultName) {
-    return ui::ChoosePuttyFile(nullptr, title, defaultName);
+    return ui::ChoosePuttyFile(title, defaultName);
 }
 
 void Tfrm_Main::ReportError(const std::exception& error) {
@@ -521,7 +543,8 @@ void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
 void Tfrm_Main::ShowWindow() {
     ::ShowWindow(m_window, IsIconic(m_window) ? SW_RESTORE : SW_SHOW);
     BringWindowToTop(m_window);
-    SetForegroundWindow(m_window);
+    if (!ActivateLastPopup())
+        SetForegroundWindow(m_window);
 }
 
 void Tfrm_Main::HideWindow() {
@@ -538,13 +561,22 @@ void Tfrm_Main::BringForward() {
             ::ShowWindow(m_window, SW_RESTORE);
         BringWindowToTop(m_window);
     }
+    ActivateLastPopup();
+}
+
+bool Tfrm_Main::ActivateLastPopup() {
     HWND last = GetLastActivePopup(m_application);
+    // A minimised login dialog is no longer the last active window, though it still keeps
+    // the main window disabled.
+    if (LoginDialogVisible() && !ui::CanTakeFocus(last))
+        last = m_loginDialog->Handle();
     if (!last || !IsWindowVisible(last))
-        return;
+        return false;
     if (IsIconic(last))
         ::ShowWindow(last, SW_RESTORE);
     BringWindowToTop(last);
     SetForegroundWindow(last);
+    return true;
 }
 
 void Tfrm_Main::CloseWindow() {
