@@ -431,6 +431,7 @@ class Suite:
     recorder = None
     probe = None
     regedit = None  # the slow stand-in for the registry editor
+    layout_test = None  # tests/win32_face/layout_test.cpp, which needs a display
 
 
 # A settings file that starts the program straight away, with the recorder as PuTTY.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/face.h"
+#include "ui/win32/dpi.h"
 
+#include <memory>
 #include <optional>
 #include <windows.h>
 
@@ -44,10 +46,10 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR Handle(UINT message, WPARAM wParam);
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
-    // Places the controls and sets the texts as the design has them, at the screen's
-    // resolution.
+    // Sizes the dialog, places the controls and sets their texts and font as the design has
+    // them, at the resolution m_dpi.
     void Layout();
     // The field that `window` is; nothing for any other window.
     std::optional<app::LoginField> FieldOf(HWND window) const;
@@ -55,6 +57,9 @@ private:
     app::LoginDialog& m_behaviour;
     HWND m_mainWindow;
     HWND m_dialog = nullptr;
+    // The resolution of the monitor the dialog is on, and its font at it.
+    unsigned m_dpi = ui::kDesignDpi;
+    std::unique_ptr<ui::ScaledFont> m_font;
     // The window that had the activation when the dialog opened.
     HWND m_returnTo = nullptr;
     bool m_disabledMainWindow = false;

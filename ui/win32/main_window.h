@@ -2,6 +2,7 @@
 
 #include "app/face.h"
 #include "app/main_window.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/login_dialog.h"
 #include "ui/win32/menus.h"
 #include "ui/win32/posted_tasks.h"
@@ -89,6 +90,8 @@ private:
     HWND CreateControl(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
                        int id);
     void Subclass(HWND control, WNDPROC& original);
+    // Makes the fonts and sizes of the monitor's resolution `dpi` and lays the window out.
+    void ApplyDpi(unsigned dpi);
     void Layout();
     void Paint();
     void Command(UINT id, UINT code);
@@ -117,7 +120,10 @@ private:
     WNDPROC m_buttonProc = nullptr;
     WNDPROC m_editProc = nullptr;
     WNDPROC m_listProc = nullptr;
-    HFONT m_listFont = nullptr;
+    // The resolution the window is laid out for, and its fonts at it.
+    unsigned m_dpi = ui::kDesignDpi;
+    std::unique_ptr<ui::ScaledFont> m_font;
+    std::unique_ptr<ui::ScaledFont> m_listFont;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
     HWND m_lastFocus = nullptr;
