@@ -4,7 +4,9 @@
 #include "app/main_window.h"
 
 #include "launch/putty_command.h"
+#include "platform/error.h"
 #include "platform/secure_wipe.h"
+#include "sessions/session_store.h"
 
 namespace app {
 
@@ -41,8 +43,17 @@ void MainWindow::pm_NewClick() {
 
 void MainWindow::LaunchPutty(const std::string& target, const std::string& user,
                              const std::string& password, bool hostMode) {
+    // Whether PuTTY takes the password depends on the session's protocol.
+    std::string protocol;
+    if (!hostMode && !password.empty()) {
+        try {
+            protocol = ReadSessionValue(target, "Protocol").value_or("");
+        } catch (const platform::Error&) {
+            // A value PuTTY cannot read as text is one it ignores: its default, SSH.
+        }
+    }
     PuttyCommand command = BuildPuttyCommand(PuttyPath, target, user, password, hostMode,
-                                             ProtocolName(m_options.protocol));
+                                             ProtocolName(m_options.protocol), protocol);
     if (const auto* refusal = std::get_if<Refusal>(&command)) {
         m_face.ShowMessage(refusal->reason);
         return;

@@ -10,14 +10,6 @@
 
 namespace app {
 
-// `text` with letter case folded: ASCII everywhere, and in UTF-8 the Latin-1, Latin
-// Extended-A, Greek and Cyrillic capitals of two bytes each. Every other byte stays as it is.
-std::string FoldCase(std::string_view text);
-
-// `text` without its last character: a whole UTF-8 sequence when it ends in one, else
-// its last byte.
-std::string WithoutLastCharacter(const std::string& text);
-
 // Which entries of the session list a typed filter leaves: those whose name, or whose host
 // once known, contains every blank-separated word of the filter, letter case ignored. The
 // names are folded on the first query after new entries, so a refresh costs nothing here;

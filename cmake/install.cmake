@@ -6,6 +6,11 @@ set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(QUORVEL_APPSTREAM_ID org.quorvel.Quorvel)
 
 install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The mark of an installed copy, which then never keeps settings beside itself
+# (platform/settings_path.h finds it from the executable's directory).
+file(WRITE ${CMAKE_BINARY_DIR}/installed
+    "Quorvel installed here keeps each user's settings in ~/.config/quorvel.\n")
+install(FILES ${CMAKE_BINARY_DIR}/installed DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel)
 # A stripped install (the package's, `cmake --install --strip`) also drops the sections
 # the program never reads, which a plain strip keeps: the compilers' .comment and the
 # bare .note, as Debian's own packaging does (lintian: binary-has-unneeded-section).

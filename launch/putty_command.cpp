@@ -2,6 +2,7 @@
 
 #include "launch/password_problem.h"
 #include "launch/quick_connect_address.h"
+#include "launch/session_protocol.h"
 #include "platform/secure_wipe.h"
 
 #include <vector>
@@ -104,16 +105,19 @@ std::string QuoteWindowsArgument(const std::string& value) {
 
 PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
                                const std::string& user, const std::string& password, bool hostMode,
-                               const std::string& defaultProtocol) {
+                               const std::string& defaultProtocol,
+                               const std::string& sessionProtocol) {
     std::vector<Argument> arguments;
     if (!hostMode) {
-        if (const auto problem = PasswordProblem(password))
+        const bool passed = PuttyTakesPassword(sessionProtocol);
+        if (const auto problem = passed ? PasswordProblem(password) : std::nullopt)
             return Refusal{*problem};
         if (!target.empty())
             arguments.insert(arguments.end(), {{"-load", false}, {target, true}});
         if (!user.empty())
             arguments.insert(arguments.end(), {{"-l", false}, {user, true}});
-        return NativeCommand(puttyPath, arguments, password);
+        return passed ? NativeCommand(puttyPath, arguments, password)
+                      : NativeCommand(puttyPath, arguments);
     }
 
     const auto parsed = ParseQuickConnectAddress(target, defaultProtocol);

@@ -14,10 +14,12 @@ using PuttyCommand = std::variant<platform::ProcessCommand, Refusal>;
 //
 // Session mode loads the saved session `target` ("-load") and adds "-l user" and the
 // password when they are not empty; a password PasswordProblem finds fault with is
-// refused with its words. Host mode reads `target` as an address by
-// ParseQuickConnectAddress, with `defaultProtocol` ("ssh", "telnet", ... or "" for
-// none) where none is typed, and passes on its refusal; `user` and `password` are
-// ignored there. An empty host starts PuTTY bare.
+// refused with its words. The password is left out, and so never refused, when the
+// session's "Protocol" value `sessionProtocol` ("" when it has none) names a protocol
+// PuTTY takes none for (PuttyTakesPassword): PuTTY would refuse it and start nothing. Host mode
+// reads `target` as an address by ParseQuickConnectAddress, with `defaultProtocol` ("ssh",
+// "telnet", ... or "" for none) where none is typed, and passes on its refusal; `user` and
+// `password` are ignored there. An empty host starts PuTTY bare.
 //
 // Windows: the quoted path, then the options with the values (session, user,
 // password after -pw, host) quoted by the Windows argument rules; a protocol or port
@@ -25,7 +27,8 @@ using PuttyCommand = std::variant<platform::ProcessCommand, Refusal>;
 // password is never an argument but travels as the command's secret behind "-pwfile".
 PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
                                const std::string& user, const std::string& password, bool hostMode,
-                               const std::string& defaultProtocol);
+                               const std::string& defaultProtocol,
+                               const std::string& sessionProtocol);
 
 // `value` in double quotes by the Windows argument rules: a quote inside becomes \",
 // and backslashes before a quote or before the closing quote are doubled.

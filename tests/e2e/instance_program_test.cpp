@@ -98,7 +98,7 @@ private slots:
         const QString program = Install(true);
         QProcess* first = Start(program);
         QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo::exists(m_root + QStringLiteral("/runtime/quorvel.sock")), 15000);
+            QFileInfo::exists(m_root + QStringLiteral("/cache/quorvel/quorvel.sock")), 15000);
         QProcess* second = Start(program);
         QVERIFY(second->waitForFinished(15000));
         QCOMPARE(second->exitCode(), 0);

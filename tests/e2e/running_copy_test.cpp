@@ -192,7 +192,7 @@ private:
     }
 
     QString SettingsPath() const { return m_root + QStringLiteral("/bin/Quorvel.ini"); }
-    QString SocketPath() const { return m_root + QStringLiteral("/runtime/quorvel.sock"); }
+    QString SocketPath() const { return m_root + QStringLiteral("/cache/quorvel/quorvel.sock"); }
 
     QByteArray ReadSettings() const {
         QFile file(SettingsPath());

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -210,6 +211,26 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(outcome.answer), QByteArray("error request too long\n"));
         QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
         QVERIFY(!called);
+    }
+
+    // A home deeper than a socket address holds: the socket lies at its full path and a
+    // later copy still reaches it.
+    void socketInADeepHomeIsReached() {
+        std::string deep = m_home->root() + "/home";
+        while (deep.size() < 2 * sizeof(sockaddr_un::sun_path))
+            deep += "/a-directory-of-the-users-home";
+        QVERIFY(QDir().mkpath(QString::fromStdString(deep)));
+        qputenv("HOME", QByteArray::fromStdString(deep));
+        qunsetenv("XDG_CACHE_HOME");
+        ui::SocketTransport first;
+        const std::string place = SocketPath().toStdString();
+        QVERIFY(first.Listen(place, [](std::string_view line) {
+            return app::AnswerRequestLine(line, [](const auto&) { return std::string(); });
+        }));
+        QVERIFY(QFileInfo::exists(SocketPath()));
+        const auto answer = WhileServing<std::optional<std::string>>(
+            [&] { return ui::SocketTransport().Ask(place, {}); });
+        QCOMPARE(answer, std::optional<std::string>("ok"));
     }
 
     // The whole way from a later copy's request to the first copy's window, through the

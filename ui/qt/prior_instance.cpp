@@ -1,5 +1,7 @@
 #include "ui/qt/prior_instance.h"
 
+#include "platform/socket_path.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QSocketNotifier>
@@ -26,13 +28,14 @@ void RestoreIfMinimised(QWidget* window) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 }
 
-// False when the path does not fit in a socket address.
+// False when the path does not fit in a socket address, even in its short form.
 bool AddressOf(const QByteArray& path, sockaddr_un& address) {
     address = {};
     address.sun_family = AF_UNIX;
-    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+    const std::string usable = platform::SocketAddressPath(path.toStdString());
+    if (usable.empty() || usable.size() >= sizeof address.sun_path)
         return false;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    std::memcpy(address.sun_path, usable.data(), usable.size());
     return true;
 }
 
