@@ -41,7 +41,9 @@ class Modals(QuorvelCase):
         quorvel = self.quorvel(settings=None).start()
         chooser = self.desktop.window("Input PuTTY.exe")
         quorvel.tray_menu("Up", "Up", "Return")  # "About", above "&Close"
+        about = self.desktop.window("Quorvel")
         self.assertIn("OK", self.box_texts("Quorvel"))
+        self.desktop.activate(about)
         self.desktop.key("Return")
         self.desktop.wait_gone("Quorvel")
 
