@@ -26,13 +26,15 @@ struct WindowGeometry {
 enum class PopUpAt { Mouse, Selection };
 
 // What the login dialog's fields show: the two edits' texts, the two Save boxes' ticks,
-// and where the focus goes as it opens. A password held here is wiped when it goes.
+// and where the focus goes as it opens; and the notice line under the fields
+// (LoginControl::Notice), hidden while empty. A password held here is wiped when it goes.
 struct LoginView {
     std::string userName;
     std::string userPW;
     bool saveName = false;
     bool savePW = false;
     LoginField focus = LoginField::UserName;
+    std::string notice;
 
     ~LoginView() { platform::SecureWipe(userPW); }
 };

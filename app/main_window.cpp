@@ -3,7 +3,8 @@
 // sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
 // Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
 // (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
-// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey).
+// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey), and what the program
+// remembers of earlier runs (Usage).
 
 #include "app/main_window.h"
 
@@ -47,6 +48,9 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
         return;
     }
     RefreshSessions();
+    // The addresses of earlier runs come back into the quick-connect box, oldest first.
+    for (const std::string& address : Usage().History())
+        m_face.AddToHistory(address);
     m_startedHidden = m_options.hideOnStartup;
     RegisterShowHotKey();
     if (PuttyPath.empty()) {
@@ -83,6 +87,12 @@ void MainWindow::ReadSettings() {
     m_options.autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
     m_options.hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
     ShowOptions();
+}
+
+UsageStore& MainWindow::Usage() {
+    if (!m_usage)
+        m_usage.emplace(UsageFilePath(SettingsFilePath()));
+    return *m_usage;
 }
 
 void MainWindow::ShowMainWindow() {

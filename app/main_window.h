@@ -4,6 +4,7 @@
 #include "app/login_dialog.h"
 #include "app/session_filter.h"
 #include "app/session_hosts.h"
+#include "app/usage_store.h"
 
 #include "platform/process.h"
 
@@ -24,7 +25,7 @@ namespace app {
 //   main_window.cpp   start-up, show and hide, close and the session's end, the options,
 //                     About, the show hot key
 //   commands.cpp      the keys and the menu items, dispatched to their handlers
-//   launch_putty.cpp  quick connect, "&New Session", LaunchPutty
+//   launch_putty.cpp  quick connect, "&New Session", links, LaunchPutty
 //   session_list.cpp  the list: refreshing, selecting, the typed filter
 //   open_session.cpp  opening a saved session
 //   maintenance.cpp   copy, rename, delete, export
@@ -115,7 +116,12 @@ public:
     // The quick-connect box: Enter, or a pick from its open drop-down list.
     void cb_FastOpenClick(const std::string& text);
     void pm_NewClick();
-    void LaunchPutty(const std::string& target, const std::string& user,
+    // A link such as "ssh://alice@host:2222" (launch/link.h): starts PuTTY for it. A box
+    // says why a link is refused, and that a password in it was not passed on.
+    void OpenLink(const std::string& link);
+    // Returns whether PuTTY started. A saved session that PuTTY opens is remembered in the
+    // usage file.
+    bool LaunchPutty(const std::string& target, const std::string& user,
                      const std::string& password, bool hostMode);
 
     void OpenSession(const std::string& name);
@@ -143,12 +149,22 @@ private:
     void ApplyFilter(const std::string& query, bool keepSelection);
     void ReadHostsWhenNeeded();
     void HostsRead(unsigned generation, const std::vector<std::string>& hosts);
+    // What the program remembers of the sessions opened and the addresses used, read from
+    // the usage file beside the settings file when first needed. A change the file cannot
+    // take is kept and written with the next one, and is not reported: the settings file
+    // beside it reports a directory that refuses writes as the window hides, and no open
+    // is held up or followed by a box for it.
+    UsageStore& Usage();
 
     Face& m_face;
     Launcher m_launch;
     LoginDialog m_loginDialog;
     std::vector<SessionEntry> m_sessions;
     SessionFilter m_filter;
+    std::optional<UsageStore> m_usage;
+    // The filter's frecencies are out of date: worked out again when a filter next picks
+    // its best match.
+    bool m_frecenciesStale = true;
     // The hosts being read for the entries of generation m_entriesGeneration. It reads
     // m_sessions in place, so it is declared after it and goes first.
     std::unique_ptr<HostReader> m_hostReader;

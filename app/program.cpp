@@ -3,8 +3,12 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/running_copy.h"
+#include "app/session_listing.h"
+#include "app/settings.h"
+#include "app/usage_store.h"
 #include "app/version.h"
 #include "instance/one_instance.h"
+#include "launch/link.h"
 #include "platform/harden.h"
 #include "sessions/session_list.h"
 
@@ -18,9 +22,11 @@ namespace {
 // What a copy that gives way asks of the copy already running.
 instance::PriorRequest RequestOf(const CommandLine& commandLine) {
     if (commandLine.open)
-        return {instance::PriorRequest::Kind::Open, *commandLine.open};
+        return {instance::PriorRequest::Kind::Open, *commandLine.open, {}};
+    if (commandLine.link)
+        return {instance::PriorRequest::Kind::Link, {}, *commandLine.link};
     if (commandLine.show)
-        return {instance::PriorRequest::Kind::Show, {}};
+        return {instance::PriorRequest::Kind::Show, {}, {}};
     return {};
 }
 
@@ -29,17 +35,16 @@ bool Write(std::FILE* stream, std::string_view text) {
            std::fflush(stream) == 0;
 }
 
-// The names are bytes, written as they are.
-int ListSessions(Console& console) {
+int ListSessions(Console& console, bool recentFirst) {
     const auto entries = LoadSessionEntries();
     if (!entries) {
         console.Err("quorvel: the saved sessions cannot be read\n");
         return 1;
     }
-    std::string lines;
-    for (const SessionEntry& entry : *entries)
-        lines += entry.displayName + '\n';
-    return console.Out(lines) ? 0 : 1;
+    const std::vector<std::string> recent =
+        recentFirst ? UsageStore(UsageFilePath(SettingsFilePath())).RecentNames()
+                    : std::vector<std::string>();
+    return console.Out(ListingText(*entries, recent)) ? 0 : 1;
 }
 
 int Run(ProgramFace& programFace, const CommandLine& commandLine,
@@ -73,6 +78,8 @@ int Run(ProgramFace& programFace, const CommandLine& commandLine,
             else
                 console.Err("quorvel: " + NoSessionNamed(*commandLine.open) + '\n');
         }
+        if (first && commandLine.link)
+            face.RunOnUiThread([&window, link = *commandLine.link] { window.OpenLink(link); });
         // A copy that gives way shows its window only briefly, and never runs the loop.
         if (first)
             result = programFace.RunEventLoop();
@@ -104,16 +111,28 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& pro
         console.Err("quorvel: " + *error + "\nTry 'quorvel --help' for more.\n");
         return 2;
     }
-    const auto& commandLine = std::get<CommandLine>(parsed);
+    CommandLine commandLine = std::get<CommandLine>(parsed);
     switch (commandLine.action) {
     case CommandLine::Action::Help:
         return console.Out(Usage(program)) ? 0 : 1;
     case CommandLine::Action::Version:
         return console.Out("Quorvel " QUORVEL_VERSION "\n") ? 0 : 1;
     case CommandLine::Action::List:
-        return ListSessions(console);
+        return ListSessions(console, commandLine.recent);
     case CommandLine::Action::Run:
         break;
+    }
+    if (commandLine.open)
+        commandLine.open = SessionNameToOpen(*commandLine.open, IsListedSession);
+    // A link that cannot be opened is refused before any window is made.
+    if (commandLine.link) {
+        const auto link = ParseLink(*commandLine.link);
+        if (const auto* refusal = std::get_if<Refusal>(&link)) {
+            console.Err("quorvel: " + refusal->reason + '\n');
+            return 2;
+        }
+        if (std::get<LinkArguments>(link).passwordLeftOut)
+            console.Err(std::string("quorvel: ") + kLinkPasswordNotice + '\n');
     }
     std::unique_ptr<ProgramFace> face;
     try {

@@ -1,6 +1,7 @@
 #include "app/running_copy.h"
 
 #include "app/main_window.h"
+#include "launch/link.h"
 #include "platform/settings_path.h"
 #include "sessions/session_list.h"
 
@@ -44,6 +45,15 @@ std::string RunningCopy::CarryOut(const instance::PriorRequest& request) {
             return NoSessionNamed(request.name);
         m_face.RunOnUiThread([this, name = request.name] { m_window.OpenSession(name); });
         break;
+    case instance::PriorRequest::Kind::Link: {
+        // A refused link is also said here, in a box: a link from a browser has no
+        // terminal to print its refusal on.
+        m_face.RunOnUiThread([this, link = request.link] { m_window.OpenLink(link); });
+        const auto parsed = ParseLink(request.link);
+        if (const auto* refusal = std::get_if<Refusal>(&parsed))
+            return refusal->reason;
+        break;
+    }
     }
     return {};
 }

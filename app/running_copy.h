@@ -45,7 +45,8 @@ public:
 
     // What a request from a later copy does here: "activate" brings the program forward,
     // "show" shows the window as the tray's double-click does, "open" opens a listed session
-    // as a double-click on it does, once the answer has gone (a login dialog could keep the
+    // as a double-click on it does, and "link" starts PuTTY for the link (MainWindow::
+    // OpenLink), each once the answer has gone (a login dialog or a box could keep the
     // asking copy waiting). Returns the refusal, empty for none.
     std::string CarryOut(const instance::PriorRequest& request);
 

@@ -1,9 +1,9 @@
 #include "app/session_filter.h"
 
+#include "app/best_match.h"
 #include "platform/charset.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace app {
 
@@ -85,23 +85,7 @@ void SessionFilter::SetQuery(const std::string& query) {
 }
 
 std::optional<std::size_t> SessionFilter::BestHit() const {
-    if (m_hits.empty())
-        return std::nullopt;
-    const std::size_t first = m_foldedQuery.find_first_not_of(' ');
-    const std::size_t last = m_foldedQuery.find_last_not_of(' ');
-    const std::string_view typed =
-        first == std::string::npos
-            ? std::string_view()
-            : std::string_view(m_foldedQuery).substr(first, last - first + 1);
-    const auto rank = [&](std::size_t hit) {
-        const std::string& name = m_names[m_hits[hit]];
-        return std::make_tuple(!name.starts_with(typed), name.size(), hit);
-    };
-    std::size_t best = 0;
-    for (std::size_t hit = 1; hit < m_hits.size(); ++hit)
-        if (rank(hit) < rank(best))
-            best = hit;
-    return best;
+    return BestMatch(m_hits, m_names, m_foldedQuery, m_frecencies);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/session_entry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,14 @@ public:
     // The indices of the entries the query leaves, in the entries' order; empty for an
     // empty query.
     const std::vector<std::size_t>& Hits() const { return m_hits; }
-    // The position in Hits() of the best match: the name that starts with the query, then
-    // the shortest name, then the first. Nothing without hits.
+    // How often and how recently each entry was opened (EntryFrecencies), in the entries'
+    // order; kept until the next call, also across SetEntries().
+    void SetFrecencies(std::vector<std::uint64_t> frecencies) {
+        m_frecencies = std::move(frecencies);
+    }
+    // The position in Hits() of the best match (BestMatch): the name that starts with the
+    // query, then the higher frecency, then the shortest name, then the first. Nothing
+    // without hits.
     std::optional<std::size_t> BestHit() const;
 
 private:
@@ -39,6 +46,7 @@ private:
     const std::vector<SessionEntry>* m_entries = nullptr;
     std::vector<std::string> m_names;
     std::vector<std::string> m_hosts;
+    std::vector<std::uint64_t> m_frecencies;
     bool m_namesFolded = false;
     bool m_hostsKnown = false;
     std::string m_query;

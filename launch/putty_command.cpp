@@ -11,14 +11,15 @@ namespace {
 
 // One argument after the program's path. On Windows a value is always quoted; an
 // option word or a port only when the argument splitter would otherwise cut it in
-// two (a blank) or read it differently (a quote).
+// two (a blank), read it differently (a quote) or drop it (empty).
 struct Argument {
     std::string text;
     bool alwaysQuoted;
 };
 
 std::string WindowsPiece(const Argument& argument) {
-    return argument.alwaysQuoted || argument.text.find_first_of(" \t\"") != std::string::npos
+    return argument.alwaysQuoted || argument.text.empty() ||
+                   argument.text.find_first_of(" \t\"") != std::string::npos
                ? QuoteWindowsArgument(argument.text)
                : argument.text;
 }
@@ -132,4 +133,13 @@ PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& 
         arguments.push_back({address.host, true});
     }
     return NativeCommand(puttyPath, arguments);
+}
+
+platform::ProcessCommand BuildPuttyCommand(const std::string& puttyPath,
+                                           const std::vector<std::string>& arguments) {
+    std::vector<Argument> pieces;
+    pieces.reserve(arguments.size());
+    for (const std::string& argument : arguments)
+        pieces.push_back({argument, false});
+    return NativeCommand(puttyPath, pieces);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 // The command that starts PuTTY, or why none may start.
 using PuttyCommand = std::variant<platform::ProcessCommand, Refusal>;
@@ -33,3 +34,9 @@ PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& 
 // `value` in double quotes by the Windows argument rules: a quote inside becomes \",
 // and backslashes before a quote or before the closing quote are doubled.
 std::string QuoteWindowsArgument(const std::string& value);
+
+// The command that starts PuTTY with `arguments` as they stand, each one argument that
+// PuTTY receives unchanged: the argument vector on POSIX; on Windows the quoted path
+// followed by the arguments, each quoted when it is empty or holds a blank or a quote.
+platform::ProcessCommand BuildPuttyCommand(const std::string& puttyPath,
+                                           const std::vector<std::string>& arguments);

@@ -6,8 +6,10 @@
 #include "core_fixture.h"
 
 #include "app/program.h"
+#include "app/usage_file.h"
 #include "app/version.h"
 #include "instance/prior_request.h"
+#include "launch/link.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,11 @@ const AnswerCase kAnswerCases[] = {
      2,
      "",
      "quorvel: unknown option --frobnicate\nTry 'quorvel --help' for more.\n"},
+    {"a link PuTTY cannot take, refused before any window",
+     {"ssh://alice@-oProxyCommand=x"},
+     2,
+     "",
+     "quorvel: \"-oProxyCommand=x\" is not a host name.\n"},
     {"open without its name",
      {"--show", "--open"},
      2,
@@ -183,7 +190,8 @@ TEST(CommandLine, HelpNamesTheProgramAndItsOptions) {
     CoreFixture core;
     const Outcome outcome = RunCopy({"--help", "--show"}, nullptr);
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_TRUE(outcome.out.starts_with("Usage: quorvel [OPTION]... [beep]\n")) << outcome.out;
+    EXPECT_TRUE(outcome.out.starts_with("Usage: quorvel [OPTION]... [LINK] [beep]\n"))
+        << outcome.out;
     EXPECT_NE(outcome.out.find("--open NAME"), std::string::npos);
     EXPECT_EQ(outcome.err, "");
 }
@@ -269,12 +277,74 @@ TEST(StartUp, OpenOpensAListedSessionOnceTheLoopRunsAndNamesOneThatIsNot) {
               (std::vector<Args>{{"-load", "web", "-l", "root", "-pw", "pw"}}));
     EXPECT_FALSE(startedBeforeTheLoop);
 
+    EXPECT_EQ(
+        app::ParseUsageFile(testing_support::ReadFile(core.usagePath)).sessions.at("web").count, 1u)
+        << "an opening asked for on the command line is remembered";
+
     TestCopy alone(board);
     outcome = RunCopy({"--open", "nowhere"}, &alone);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.err, "quorvel: no saved session is named \"nowhere\"\n");
     EXPECT_TRUE(alone.loopRan);
     EXPECT_TRUE(alone.launcher.starts.empty());
+}
+
+TEST(StartUp, ALinkStartsPuttyOnceTheLoopRunsAsAStartWithoutItWould) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n");
+    Switchboard board;
+    TestCopy copy(board);
+    copy.face.trayAvailable = true;
+    const Outcome outcome = RunCopy({"rlogin://carol@host"}, &copy);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(copy.loopRan);
+    EXPECT_FALSE(copy.shownWhenLoopRan) << "Hide on Startup holds as it would without the link";
+    EXPECT_EQ(copy.launcher.starts, (std::vector<Args>{{"-rlogin", "-l", "carol", "host"}}));
+}
+
+// --list prints one line per session that --open reads back, whatever the name holds, and
+// with --recent the sessions opened through the program first.
+TEST(CommandLine, ListedNamesOpenAndRecentOnesComeFirst) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\n");
+    const std::string evil = "evil\n\x1B[2J";
+    for (const std::string& name : {std::string("alpha"), std::string("beta"), evil})
+        core.AddSession(name, {{"UserName", "root"}, {"UserPW", "pw"}});
+    {
+        app::UsageStore usage(core.usagePath);
+        usage.RecordOpening("beta", app::UsageTime(std::chrono::seconds(100)));
+        usage.RecordOpening("gone", app::UsageTime(std::chrono::seconds(300)));
+        usage.RecordOpening(evil, app::UsageTime(std::chrono::seconds(200)));
+    }
+    Outcome outcome = RunCopy({"--list"}, nullptr);
+    EXPECT_EQ(outcome.out, "alpha\nbeta\nevil%0A%1B[2J\n");
+    outcome = RunCopy({"--recent", "--list"}, nullptr);
+    EXPECT_EQ(outcome.out, "evil%0A%1B[2J\nbeta\nalpha\n");
+    EXPECT_EQ(outcome.code, 0);
+
+    Switchboard board;
+    TestCopy copy(board);
+    outcome = RunCopy({"--open", "evil%0A%1B[2J"}, &copy);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(copy.launcher.starts,
+              (std::vector<Args>{{"-load", evil, "-l", "root", "-pw", "pw"}}));
+}
+
+// A link that reaches the running copy refused (from a copy of another version, or a
+// script at the meeting place) is answered with the refusal and said in a box there too.
+TEST(HandOver, ARefusedLinkIsAnsweredAndShownInTheRunningCopy) {
+    CoreFixture core;
+    Switchboard board;
+    TestCopy first(board);
+    std::string answer;
+    first.whileRunning = [&] {
+        answer = board.begin()->second("link serial://ttyS0");
+        while (first.face.RunNextTask(0)) {
+        }
+    };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+    EXPECT_EQ(answer, "error A link cannot open a serial line.\n");
+    EXPECT_EQ(first.face.Calls("message:"), Args{"message:A link cannot open a serial line."});
+    EXPECT_TRUE(first.launcher.starts.empty());
 }
 
 struct HandOverCase {
@@ -312,6 +382,20 @@ const HandOverCase kHandOverCases[] = {
      {},
      {}},
     {"a plain start nobody answers ends quietly", {}, false, 0, "", {}, {}},
+    {"a link starts PuTTY in the first copy",
+     {"ssh://alice@host:2222/path?q"},
+     true,
+     0,
+     "",
+     {},
+     {{"-ssh", "-P", "2222", "-l", "alice", "host"}}},
+    {"a link's password stays behind, and both copies say so",
+     {"telnet://bob:secret@[fe80::1]:23"},
+     true,
+     0,
+     std::string("quorvel: ") + kLinkPasswordNotice + "\n",
+     {std::string("message:") + kLinkPasswordNotice},
+     {{"-telnet", "-P", "23", "-l", "bob", "fe80::1"}}},
 };
 
 class HandOver : public testing::TestWithParam<HandOverCase> {};

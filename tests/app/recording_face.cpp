@@ -183,6 +183,8 @@ bool RecordingFace::RunNextTask(double seconds) {
 }
 
 bool RecordingLauncher::operator()(const platform::ProcessCommand& command) {
+    if (fails)
+        return false;
     // This stands in for the system's process start, which the program hands the secret to.
     const freed_memory::Pause pause;
     std::vector<std::string> arguments =

@@ -103,5 +103,7 @@ private:
 // on both, though on POSIX it travels through a pipe).
 struct RecordingLauncher {
     std::vector<std::vector<std::string>> starts;
+    // Every start fails, as with a PuTTY path that leads nowhere; none is recorded.
+    bool fails = false;
     bool operator()(const platform::ProcessCommand& command);
 };

@@ -188,6 +188,28 @@ TEST(BuildPuttyCommand, FillsTheFormOfThisPlatformOnly) {
     }
 }
 
+// What a link becomes: each argument reaches PuTTY as it stands, quoted on Windows only
+// where the argument splitter would otherwise change it.
+TEST(BuildPuttyCommand, PassesArgumentsAsTheyStand) {
+    const std::vector<std::string> arguments = {"-telnet",         "-P",      "23", "-l",
+                                                "do main\\\"user", "fe80::1", ""};
+    const platform::ProcessCommand command = BuildPuttyCommand(kPutty, arguments);
+    if (platform::kUsesCommandLine) {
+        EXPECT_EQ(command.commandLine,
+                  kQuotedPutty + " -telnet -P 23 -l \"do main\\\\\\\"user\" fe80::1 \"\"");
+        std::vector<std::string> back = SplitWindowsCommandLine(command.commandLine);
+        back.erase(back.begin());
+        EXPECT_EQ(back, arguments);
+        EXPECT_TRUE(command.argv.empty());
+    } else {
+        std::vector<std::string> argv{kPutty};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(command.argv, argv);
+        EXPECT_TRUE(command.commandLine.empty());
+    }
+    EXPECT_TRUE(command.secret.empty());
+}
+
 TEST(QuoteWindowsArgument, EveryArgumentOfTheCommandLineComesBackWhole) {
     if (!platform::kUsesCommandLine)
         GTEST_SKIP() << "only Windows builds a command line";

@@ -83,6 +83,8 @@ QString KindName(instance::PriorRequest::Kind kind) {
         return QStringLiteral("show");
     case instance::PriorRequest::Kind::Open:
         return QStringLiteral("open");
+    case instance::PriorRequest::Kind::Link:
+        return QStringLiteral("link");
     }
     return {};
 }

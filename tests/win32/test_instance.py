@@ -75,6 +75,21 @@ class CommandLine(QuorvelCase):
         self.assertIsNone(first.process.poll())
 
 
+    def test_a_link_starts_putty_through_the_running_copy(self):
+        first = self.quorvel(HIDDEN_AUTO_LOGIN, name="first").start()
+        self.desktop.tray_icon()
+        later = self.quorvel(name="later")
+
+        self.assertEqual(later.run("ssh://alice@host.example:2222/ignored"), (0, b"", b""))
+        _, argv = first.wait_launches()[0]
+        self.assertEqual(argv, ["-ssh", "-P", "2222", "-l", "alice", "host.example"])
+        self.assertEqual(self.desktop.windows(TITLE), [], "the window stays in the tray")
+        # Refused before any window: the running copy is not asked.
+        self.assertEqual(later.run("ssh://bob@-oProxyCommand=x"),
+                         (2, b"", b'quorvel: "-oProxyCommand=x" is not a host name.\r\n'))
+        self.assertIsNone(first.process.poll())
+
+
 class ShowHotKey(QuorvelCase):
     # Wine grabs no key on the X server: a hot key fires only for a key event that X
     # delivers to some Wine window. So the pointer and the X focus go to the tray icon,

@@ -1,8 +1,10 @@
 """The Windows Installer package under Wine's msiexec: installed per user, the installed
-program started from where the package put it, upgraded in place by a later version,
-removed again; installed for every user under Program Files; and the zip's contents."""
+program started from where the package put it and reached through the ssh:// and telnet://
+links it registers, upgraded in place by a later version, removed again; installed for
+every user under Program Files; and the zip's contents."""
 
 import os
+import re
 import zipfile
 
 from test_settings import PUTTY_ONLY_AFTER_HIDE
@@ -13,6 +15,13 @@ from windows_system import (installed_programs, msiexec, package_path, probe, sh
 MSI = "QUORVEL_MSI"
 NEXT_MSI = "QUORVEL_NEXT_MSI"
 PROGRAM_FILES = {"quorvel.exe", "README.txt", "LICENSE.txt"}
+LINK_SCHEMES = ["ssh", "telnet"]
+
+
+def split_windows_command_line(command):
+    """A command line of quoted or bare words, as the registry holds it, split into the
+    program and its arguments (no quote inside a word)."""
+    return [quoted or bare for quoted, bare in re.findall(r'"([^"]*)"|(\S+)', command)]
 
 
 def source_bytes(name):
@@ -79,12 +88,30 @@ class Installer(QuorvelCase):
         with open(shortcut, "rb") as file:
             self.assertIn(f"{local}\\Programs\\Quorvel\\quorvel.exe".encode(), file.read())
 
+        # Links open through the program, for this user.
+        program = f"{local}\\Programs\\Quorvel\\quorvel.exe"
+        registered = {}
+        for scheme in LINK_SCHEMES:
+            key = rf"HKCU\Software\Classes\{scheme}"
+            values, _ = self.desktop.reg_query(key)
+            self.assertIn("URL Protocol", values)
+            (registered[scheme],) = [
+                data for _, data in self.desktop.reg_query(key + r"\shell\open\command")[0].values()]
+            self.assertEqual(registered[scheme], f'"{program}" "%1"')
+
         # Run from there, the program keeps its settings beside itself.
         installed = self.start_installed(folder)
         installed.shown_main_window()
         self.desktop.key("Escape")
         self.desktop.wait_gone(TITLE)
         self.assertEqual(installed.settings(), installed.settings_text(PUTTY_ONLY_AFTER_HIDE))
+        # A link opened as the shell opens it, with the registered command: its copy hands
+        # the link to the running one. (Wine's shell looks for the command among the
+        # machine's classes only, so the test runs it itself.)
+        command = registered["ssh"].replace("%1", "ssh://alice@host.example:2222")
+        self.assertEqual(self.desktop.wine_output(split_windows_command_line(command))[0], 0)
+        _, argv = installed.wait_launches()[0]
+        self.assertEqual(argv, ["-ssh", "-P", "2222", "-l", "alice", "host.example"])
         installed.tray_menu("c")
         self.assertEqual(installed.wait_exit(), 0)
         settings = installed.settings()
@@ -102,6 +129,8 @@ class Installer(QuorvelCase):
         self.assertEqual(installed_programs().get("Quorvel"), None)
         self.assertEqual(os.listdir(folder), ["Quorvel.ini"])
         self.assertFalse(os.path.exists(shortcut))
+        for scheme in LINK_SCHEMES:
+            self.assertIsNone(self.desktop.reg_query(rf"HKCU\Software\Classes\{scheme}"))
 
     def test_every_user_install_goes_under_program_files(self):
         self.install(MSI, "ALLUSERS=1")
