@@ -8,6 +8,8 @@
 //   probe foreground -       prints the title of the foreground window, the one that
 //                            gets the keys (X has no say in it, see wine_desktop.py)
 //   probe owner TITLE        prints the title of the owner of the window titled TITLE
+//   probe entries TITLE ID   prints how many entries the combo box ID of the window titled
+//                            TITLE holds in its list
 //   probe focus TITLE        prints, for the thread of the window titled TITLE, the title
 //                            of its active window and the control id of its focus
 //                            window, as "active=...", "focus=N": where its keys go once
@@ -39,7 +41,7 @@ std::string Title(HWND window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     if (std::strcmp(argv[1], "protect") == 0) {
         std::fputs(platform::Protect(argv[2]).c_str(), stdout);
@@ -67,6 +69,11 @@ int main(int argc, char** argv) {
     HWND window = FindWindowA(nullptr, argv[2]);
     if (!window)
         return 1;
+    if (std::strcmp(argv[1], "entries") == 0 && argc == 4) {
+        std::printf("%d",
+                    int(SendMessageA(GetDlgItem(window, std::atoi(argv[3])), CB_GETCOUNT, 0, 0)));
+        return 0;
+    }
     if (std::strcmp(argv[1], "owner") == 0) {
         std::fputs(Title(GetWindow(window, GW_OWNER)).c_str(), stdout);
         return 0;

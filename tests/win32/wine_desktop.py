@@ -192,7 +192,8 @@ class Desktop:
         return out if code == 0 else None
 
     def type(self, text):
-        self.x(["xdotool", "type", "--delay", "30", text])
+        # "--": a text may start with "-".
+        self.x(["xdotool", "type", "--delay", "30", "--", text])
 
     def key(self, *keys):
         self.x(["xdotool", "key", "--delay", "60", *keys])
