@@ -96,7 +96,8 @@ public:
     virtual bool TrayAvailable() const = 0;
     // Closes the window, which calls MainWindow::Close().
     virtual void CloseWindow() = 0;
-    // Ends the event loop once the handler at work returns.
+    // Ends the event loop once the handler at work returns. A box, prompt or chooser that a
+    // handler waits in meanwhile ends as cancelled, so that handler returns too.
     virtual void Quit() = 0;
     // The window's caption and the tray icon's hint.
     virtual void SetCaption(const std::string& caption) = 0;

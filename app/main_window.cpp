@@ -39,6 +39,18 @@ MainWindow::MainWindow(Face& face, Launcher launcher)
                            bool hostMode) { LaunchPutty(target, user, password, hostMode); }) {}
 
 void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
+    m_starting = true;
+    StartUp(arguments);
+    m_starting = false;
+    // A signal ended what start-up waited in; start-up went on as after a cancel, and unless
+    // that already ended the program, it closes now.
+    if (m_endSignalled && !m_endRequested) {
+        Close();
+        m_endRequested = true;
+    }
+}
+
+void MainWindow::StartUp(const std::vector<std::string>& arguments) {
     try {
         ReadSettings();
     } catch (const std::exception& error) {
@@ -142,7 +154,16 @@ void MainWindow::Close() {
 }
 
 void MainWindow::EndSignal() {
-    pm_ExitClick();
+    if (std::exchange(m_endSignalled, true)) {
+        FreezeSettings();
+        m_face.Quit();
+        return;
+    }
+    // Quit ends the wait that start-up may be in, as a cancel would; FormCreate closes.
+    if (m_starting)
+        m_face.Quit();
+    else
+        pm_ExitClick();
 }
 
 void MainWindow::QueryEndSession() {

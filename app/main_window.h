@@ -72,7 +72,10 @@ public:
     // or the application window): saves the settings and releases the hot key once, then
     // ends the event loop, also when the settings cannot be saved (the error is shown).
     void Close();
-    // SIGTERM, SIGHUP and SIGINT: the program closes as "&Close" closes it.
+    // SIGTERM, SIGHUP and SIGINT: the program closes as "&Close" closes it. During start-up
+    // the chooser or box it waits in ends as cancelled, start-up goes on as a cancel lets it,
+    // and the program then closes. A second signal, while the first is served (a box about
+    // a refused write waits for an answer), ends the program at once, writing nothing more.
     void EndSignal();
     // The desktop session is about to end: both windows are asked whether they may close,
     // which saves the settings, releases the hot key and starts nothing.
@@ -134,6 +137,7 @@ public:
     void pm_exportClick();
 
 private:
+    void StartUp(const std::vector<std::string>& arguments);
     void ReadSettings();
     void RegisterShowHotKey();
     void UnregisterShowHotKey();
@@ -165,12 +169,13 @@ private:
     // The filter's frecencies are out of date: worked out again when a filter next picks
     // its best match.
     bool m_frecenciesStale = true;
-    // The hosts being read for the entries of generation m_entriesGeneration. It reads
-    // m_sessions in place, so it is declared after it and goes first.
+    // The hosts being read for the entries of generation m_entriesGeneration.
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
     Options m_options;
     bool m_endRequested = false;
+    bool m_starting = false;
+    bool m_endSignalled = false;
     bool m_startedHidden = false;
     bool m_closed = false;
     bool m_settingsFrozen = false;

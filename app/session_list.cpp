@@ -8,7 +8,7 @@
 namespace app {
 
 void MainWindow::RefreshSessions() {
-    // The host reader reads the entries in place, and its hosts would be of no use now.
+    // The hosts being read would be of no use now.
     m_hostReader.reset();
     ++m_entriesGeneration;
     // Sessions that cannot be read leave the list as it was.

@@ -47,8 +47,11 @@ private slots:
         app.Start();
         const QStringList expected = {"alpha one", "Beta", "Bob's box", "café", "db+cache", "Zx"};
         QCOMPARE(app.ListEntries(), expected);
-        // The submenu makes its items only when it is first opened, even given idle time.
-        QTest::qWait(50);
+        // The submenu makes its items only when it is first opened, even given idle time:
+        // idle work queued at start has its turn before a zero timer started now.
+        bool idleTurnCame = false;
+        QTimer::singleShot(0, [&] { idleTurnCame = true; });
+        QTRY_VERIFY(idleTurnCame);
         QVERIFY(app.mainWindow->controls().sessionsMenu->menu()->actions().isEmpty());
         QCOMPARE(app.SubmenuCaptions(), expected);
         // Entries carry the name's own bytes, which every operation uses.
