@@ -58,7 +58,8 @@ class LoginDialog(QuorvelCase):
         self.desktop.add_session("web", HostName="10.0.0.5")
         quorvel = self.quorvel().start()
         window = quorvel.shown_main_window()
-        self.desktop.click(window, *FIRST_ENTRY, repeat=2)
+        self.desktop.double_click_until(window, *FIRST_ENTRY, f'a window titled "{LOGIN_TITLE}"',
+                                        lambda: self.desktop.windows(LOGIN_TITLE))
         dialog = self.desktop.window(LOGIN_TITLE)
 
         # The window manager minimises it; the main window stays disabled behind it.
