@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
         }
         bench::Row start = bench::FigureRow("start-up under Wine, window mapped (warm wine server)",
                                             "ms", app, "bare Win32", floor);
-        start.goal = "<= 1.25x floor";
-        start.verdict = bench::Verdict(start.runs, start.value.median <= 1.25 * start.floor.median);
+        start.goal = "<= 1.10x floor";
+        start.verdict = bench::Verdict(start.runs, start.value.median <= 1.10 * start.floor.median);
         bench::PrintRow(start);
 
         std::system("wineserver -k");

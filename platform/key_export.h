@@ -29,11 +29,17 @@ struct KeyExport {
 // block per key, each after a blank line, and a blank line at the end). `written` is
 // false when the key does not exist, as the editor fails on a missing key.
 //
-// Windows: the registry editor itself, through ShellExecuteEx (verb "open", SW_SHOW,
-// the current directory), waited for; `written` says whether this run wrote `path`:
-// the file is there and did not exist before, or its last write time has changed (the
-// editor's exit code says nothing: Wine's is 0 even for a missing key). Nothing is
-// ever counted as left out there.
+// Windows: the registry editor itself, regedit.exe of the Windows directory (never one
+// that the search path would find first, such as one in the current directory), through
+// ShellExecuteEx (verb "open", SW_SHOW, the current directory), waited for; `written`
+// says whether this run wrote `path`: the file is there and did not exist before, or its
+// last write time has changed (the editor's exit code says nothing: Wine's is 0 even for
+// a missing key). Nothing is ever counted as left out there. While the editor runs, the
+// calling thread's messages keep flowing, as in the system's own modal loops, so its
+// windows stay live whatever the editor shows: each message is first offered to the
+// thread's WH_MSGFILTER hooks with the code MSGF_USER (CallMsgFilter), where a message
+// loop's own pre-translation can take it, and is otherwise translated and dispatched. A
+// WM_QUIT met meanwhile is posted again once the editor has ended.
 //
 // POSIX: only the sessions key exists, and our own writer produces the file the
 // editor would write for PuTTY for Windows:

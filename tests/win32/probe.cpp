@@ -7,11 +7,19 @@
 //                            TITLE (a message box's text and buttons), one a line
 //   probe foreground -       prints the title of the foreground window, the one that
 //                            gets the keys (X has no say in it, see wine_desktop.py)
+//   probe owner TITLE        prints the title of the owner of the window titled TITLE
+//   probe entries TITLE ID   prints how many entries the combo box ID of the window titled
+//                            TITLE holds in its list
+//   probe focus TITLE        prints, for the thread of the window titled TITLE, the title
+//                            of its active window and the control id of its focus
+//                            window, as "active=...", "focus=N": where its keys go once
+//                            it has the foreground again
 
 #include "platform/protect.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <windows.h>
 
 namespace {
@@ -23,10 +31,17 @@ BOOL CALLBACK PrintText(HWND control, LPARAM) {
     return TRUE;
 }
 
+std::string Title(HWND window) {
+    char title[256] = "";
+    if (window)
+        GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     if (std::strcmp(argv[1], "protect") == 0) {
         std::fputs(platform::Protect(argv[2]).c_str(), stdout);
@@ -48,9 +63,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "foreground") == 0) {
-        char title[256] = "";
-        GetWindowTextA(GetForegroundWindow(), title, sizeof title);
-        std::fputs(title, stdout);
+        std::fputs(Title(GetForegroundWindow()).c_str(), stdout);
+        return 0;
+    }
+    HWND window = FindWindowA(nullptr, argv[2]);
+    if (!window)
+        return 1;
+    if (std::strcmp(argv[1], "entries") == 0 && argc == 4) {
+        std::printf("%d",
+                    int(SendMessageA(GetDlgItem(window, std::atoi(argv[3])), CB_GETCOUNT, 0, 0)));
+        return 0;
+    }
+    if (std::strcmp(argv[1], "owner") == 0) {
+        std::fputs(Title(GetWindow(window, GW_OWNER)).c_str(), stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "focus") == 0) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+            return 1;
+        std::printf("active=%s\nfocus=%d\n", Title(info.hwndActive).c_str(),
+                    info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
         return 0;
     }
     return 2;

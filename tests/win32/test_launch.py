@@ -2,7 +2,11 @@
 list and the login dialog: the raw command line WinExec was given, and the arguments
 the C runtime of the started program splits it into."""
 
-from wine_desktop import FIRST_ENTRY, LOGIN_TITLE, QUICK_CONNECT_BOX, QuorvelCase
+from wine_desktop import (FIRST_ENTRY, LOGIN_TITLE, QUICK_CONNECT_BOX, QuorvelCase, TITLE,
+                          wait_for)
+
+# The quick-connect box's control id (ui/win32/resource_ids.h).
+FAST_OPEN_ID = 102
 
 # Typed into the quick-connect box, then Enter; SSH is the default protocol at start.
 QUICK_CONNECT = [
@@ -26,6 +30,45 @@ class QuickConnect(QuorvelCase):
                 command_line, argv = quorvel.wait_launches(number)[-1]
                 self.assertEqual(command_line, f'"{quorvel.putty}" {tail}')
                 self.assertEqual(argv, arguments)
+
+    def test_escape_in_the_open_history_closes_only_the_list(self):
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+        self.desktop.click(window, *QUICK_CONNECT_BOX)
+        self.desktop.key("End", "shift+Home", "BackSpace")
+        self.desktop.type("example.org")
+        self.desktop.key("Return")
+        quorvel.wait_launches()
+
+        self.desktop.activate(window)
+        self.desktop.click(window, *QUICK_CONNECT_BOX)
+        self.desktop.key("alt+Down")
+        wait_for("the history's list", quorvel.open_menu)
+        self.desktop.key("Escape")
+        wait_for("the history's list closed", lambda: not quorvel.open_menu())
+        self.assertEqual(self.desktop.windows(TITLE), [window])
+        self.desktop.key("Escape")
+        self.desktop.wait_gone(TITLE)
+        self.assertEqual(len(quorvel.launches()), 1)
+
+    def test_an_address_that_starts_nothing_stays_out_of_the_history(self):
+        quorvel = self.quorvel().start()
+        window = quorvel.shown_main_window()
+        for address in ("example.org", "-oops"):
+            # PuTTY's start may have taken the activation.
+            self.desktop.activate(window)
+            self.desktop.click(window, *QUICK_CONNECT_BOX)
+            self.desktop.key("End", "shift+Home", "BackSpace")
+            self.desktop.type(address)
+            self.desktop.key("Return")
+        quorvel.wait_launches()
+        # PuTTY would take "-oops" for an option: a box says so, and nothing starts.
+        box = self.desktop.window("Quorvel")
+        self.desktop.activate(box)
+        self.desktop.key("Return")
+        self.desktop.wait_gone("Quorvel")
+        self.assertEqual(len(quorvel.launches()), 1)
+        self.assertEqual(self.desktop.probe("entries", TITLE, str(FAST_OPEN_ID)), b"1")
 
     def test_new_session_starts_putty_bare(self):
         quorvel = self.quorvel().start()

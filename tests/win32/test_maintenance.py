@@ -1,10 +1,13 @@
 """Copy, rename and delete through the session list's context menu, its items and the
 prompts driven from the keyboard, checked in Wine's registry; the export through Wine's
-regedit."""
+regedit, and with a registry editor that takes its time, during which the window is
+served."""
 
 import os
+import shutil
 
-from wine_desktop import ENTRY_HEIGHT, FIRST_ENTRY, QuorvelCase, SESSIONS_KEY, TITLE, wait_for
+from wine_desktop import (ENTRY_HEIGHT, FIRST_ENTRY, QuorvelCase, SESSIONS_KEY, Suite, TITLE,
+                          wait_for)
 
 PORT_22 = ("REG_DWORD", "0x16")
 
@@ -98,3 +101,28 @@ class Maintenance(QuorvelCase):
         self.desktop.key("Return")
         self.desktop.wait_gone("Quorvel")
         self.assertTrue(self.desktop.windows(TITLE))
+
+    def test_the_window_is_served_while_the_registry_editor_runs(self):
+        # The slow stand-in takes the editor's place in the Windows directory.
+        editor = os.path.join(self.desktop.env["WINEPREFIX"], "drive_c", "windows",
+                              "regedit.exe")
+        shutil.copyfile(editor, editor + ".wine")
+        self.addCleanup(shutil.move, editor + ".wine", editor)
+        shutil.copyfile(Suite.regedit, editor)
+
+        quorvel = self.quorvel().start()
+        exported = os.path.join(quorvel.dir, "putty.reg")
+        # However the test ends, the stand-in does too.
+        self.addCleanup(lambda: open(exported + ".go", "ab").close())
+        window = quorvel.shown_main_window()
+        quorvel.tray_menu("e")  # "Sessions &export"
+        wait_for("the registry editor started", lambda: os.path.exists(exported + ".started"))
+
+        # Esc reaches the window's own keys while the editor runs.
+        self.desktop.activate(window)
+        self.desktop.key("Escape")
+        self.desktop.wait_gone(TITLE)
+
+        open(exported + ".go", "ab").close()
+        self.desktop.window("Quorvel")
+        self.assertIn("Saved", self.box_texts("Quorvel"))

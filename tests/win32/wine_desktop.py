@@ -192,7 +192,8 @@ class Desktop:
         return out if code == 0 else None
 
     def type(self, text):
-        self.x(["xdotool", "type", "--delay", "30", text])
+        # "--": a text may start with "-".
+        self.x(["xdotool", "type", "--delay", "30", "--", text])
 
     def key(self, *keys):
         self.x(["xdotool", "key", "--delay", "60", *keys])
@@ -443,6 +444,8 @@ class Suite:
     quorvel_exe = None
     recorder = None
     probe = None
+    regedit = None  # the slow stand-in for the registry editor
+    layout_test = None  # tests/win32_face/layout_test.cpp, which needs a display
 
 
 # A settings file that starts the program straight away, with the recorder as PuTTY.

@@ -1,5 +1,5 @@
-"""quorvel.exe's application manifest: what it asks of Windows, and that Wine loads
-Common Controls 6 for the program because of it."""
+"""quorvel.exe's application manifest: what it asks of Windows (each monitor's resolution
+among it), and that Wine loads Common Controls 6 for the program because of it."""
 
 import os
 import re
@@ -37,6 +37,13 @@ class Manifest(QuorvelCase):
         self.assertEqual({system.get("Id") for system in systems}, WINDOWS_7_TO_11)
         # The program keeps the system's ANSI code page: no UTF-8 in its place.
         self.assertEqual([e.tag for e in manifest.iter() if e.tag.endswith("activeCodePage")], [])
+
+    def test_is_aware_of_each_monitors_resolution(self):
+        manifest = ElementTree.fromstring(probe("manifest", Suite.quorvel_exe))
+        settings = {element.tag.rpartition("}")[2]: element.text for element in manifest.iter()
+                    if element.tag.endswith(("}dpiAware", "}dpiAwareness"))}
+        self.assertEqual(settings, {"dpiAware": "true/pm",
+                                    "dpiAwareness": "PerMonitorV2, PerMonitor"})
 
     def test_wine_loads_common_controls_6_for_the_program(self):
         quorvel = self.quorvel()

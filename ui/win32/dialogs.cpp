@@ -12,9 +12,10 @@ namespace {
 constexpr const char* kTitle = "Quorvel";
 constexpr int kPromptLimit = 255;
 
-// Modal towards every window of the program, centred on the screen.
 int Box(const std::string& text, const char* caption, UINT style) {
-    return MessageBoxA(nullptr, text.c_str(), caption, style | MB_TASKMODAL | MB_SETFOREGROUND);
+    HWND owner = AskingWindow();
+    return MessageBoxA(owner, text.c_str(), caption,
+                       style | (owner ? MB_APPLMODAL : MB_TASKMODAL) | MB_SETFOREGROUND);
 }
 
 struct Prompt {
@@ -57,6 +58,19 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
+bool CanTakeFocus(HWND window) {
+    return window && IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+HWND AskingWindow() {
+    HWND active = GetActiveWindow();
+    if (!active || CanTakeFocus(active))
+        return active;
+    HWND owner = GetWindow(active, GW_OWNER);
+    HWND popup = GetLastActivePopup(owner ? owner : active);
+    return CanTakeFocus(popup) ? popup : nullptr;
+}
+
 void ShowPlainMessage(const std::string& text) {
     Box(text, kTitle, MB_OK);
 }
@@ -73,15 +87,15 @@ bool ConfirmBox(const std::string& text) {
     return Box(text, "Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
 }
 
-std::string InputBox(HWND owner, const std::string& caption, const std::string& prompt,
+std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& defaultText) {
     Prompt state{caption, prompt, defaultText, {}};
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PROMPT),
-                                           owner, PromptProc, LPARAM(&state));
+                                           AskingWindow(), PromptProc, LPARAM(&state));
     return result == IDOK ? state.edited : defaultText;
 }
 
-std::optional<std::string> ChoosePuttyFile(HWND owner, const std::string& title,
+std::optional<std::string> ChoosePuttyFile(const std::string& title,
                                            const std::string& defaultName) {
     // MAX_PATH holds the longest name the chooser may give: 259 characters.
     char file[MAX_PATH] = {};
@@ -90,7 +104,7 @@ std::optional<std::string> ChoosePuttyFile(HWND owner, const std::string& title,
         lstrcpynA(file, defaultName.c_str(), MAX_PATH);
     OPENFILENAMEA chooser{};
     chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = owner;
+    chooser.hwndOwner = AskingWindow();
     chooser.lpstrFile = file;
     chooser.nMaxFile = MAX_PATH;
     chooser.lpstrTitle = title.c_str();

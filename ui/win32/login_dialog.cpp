@@ -2,10 +2,12 @@
 
 #include "app/design.h"
 #include "app/login_dialog.h"
+#include "ui/win32/dialogs.h"
 #include "ui/win32/error_handler.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +19,22 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, HWND mainWindow, HWN
                                   DialogProc, LPARAM(this));
     if (!m_dialog)
         throw std::runtime_error("the login dialog cannot be created");
+    // Its style carries a minimise box, which a tool window does not draw: under Wine, a
+    // window manager that minimises the dialog (openbox offers it on every window) is
+    // heeded only for a window with one, and a dialog minimised unseen would keep the
+    // main window disabled with no way back. The system menu does not offer it either.
+    HMENU systemMenu = GetSystemMenu(m_dialog, FALSE);
+    for (const UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_SIZE})
+        DeleteMenu(systemMenu, command, MF_BYCOMMAND);
+    // The dialog follows a change of resolution itself (WM_DPICHANGED), not the system's
+    // stretching of dialogs made from a template (Windows 10 1703 and later).
+    static const auto setDpiChangeBehavior =
+        reinterpret_cast<BOOL(WINAPI*)(HWND, int, int)>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior")));
+    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
+    if (setDpiChangeBehavior)
+        setDpiChangeBehavior(m_dialog, kDisableAll, kDisableAll);
+    m_dpi = ui::WindowDpi(m_dialog);
     Layout();
 }
 
@@ -37,6 +55,9 @@ constexpr std::pair<app::LoginControl, int> kControls[] = {
     {app::LoginControl::SavePW, IDC_CB_SAVEPW},      {app::LoginControl::Open, IDC_BTN_OPEN},
     {app::LoginControl::Cancel, IDC_BTN_CANCEL},     {app::LoginControl::Notice, IDC_LBL_NOTICE}};
 
+// The width of a check box's box and the gap after it, at 96 dots per inch.
+constexpr int kCheckBoxGlyph = 19;
+
 // The fields and their controls, in tab order.
 constexpr std::pair<app::LoginField, int> kFields[] = {
     {app::LoginField::UserName, IDC_EDT_USERNAME}, {app::LoginField::SaveName, IDC_CB_SAVENAME},
@@ -46,17 +67,14 @@ constexpr std::pair<app::LoginField, int> kFields[] = {
 } // namespace
 
 void Tfrm_InputUser::Layout() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    const auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    const auto scale = [this](int pixels) { return ui::Scaled(pixels, m_dpi); };
     SetWindowTextA(m_dialog, app::kLoginCaption);
-    RECT frame{0, 0, scale(app::kLoginWidth), scale(app::kLoginHeight)};
-    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(m_dialog, GWL_STYLE)), FALSE,
-                       DWORD(GetWindowLongPtrA(m_dialog, GWL_EXSTYLE)));
+    const RECT frame = ui::FrameAround({0, 0, scale(app::kLoginWidth), scale(app::kLoginHeight)},
+                                       DWORD(GetWindowLongPtrA(m_dialog, GWL_STYLE)),
+                                       DWORD(GetWindowLongPtrA(m_dialog, GWL_EXSTYLE)), m_dpi);
     SetWindowPos(m_dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    auto font = std::make_unique<ui::ScaledFont>(ui::kControlFace, ui::kFontHeight, m_dpi);
     // The group box's controls are placed in its coordinates, and it is a sibling here.
     app::Rect group{};
     for (const app::DesignedControl& design : app::LoginControls()) {
@@ -68,16 +86,30 @@ void Tfrm_InputUser::Layout() {
         for (const auto& [control, id] : kControls) {
             if (control != design.control)
                 continue;
-            MoveWindow(Item(id), scale(rect.left), scale(rect.top), scale(rect.width),
-                       scale(rect.height), FALSE);
+            // A caption wider in this font than designed widens its label or box, as a
+            // label sized to its text would, so that none is cut.
+            int width = scale(rect.width);
+            if (*design.caption && design.control != app::LoginControl::GroupBox) {
+                const bool box = design.control == app::LoginControl::SaveName ||
+                                 design.control == app::LoginControl::SavePW;
+                width = std::max(width, font->TextWidth(design.caption) +
+                                            (box ? scale(kCheckBoxGlyph) : 0));
+            }
+            MoveWindow(Item(id), scale(rect.left), scale(rect.top), width,
+                       std::max(scale(rect.height), font->LineHeight()), FALSE);
+            SendMessageA(Item(id), WM_SETFONT, WPARAM(font->Handle()), FALSE);
             if (*design.caption)
                 SetWindowTextA(Item(id), design.caption);
         }
     }
+    // The controls hold the new font before the old one goes.
+    m_font = std::move(font);
+    InvalidateRect(m_dialog, nullptr, TRUE);
 }
 
 void Tfrm_InputUser::Present(const app::LoginView& view) {
     Fill(view);
+    m_returnTo = ui::AskingWindow();
     // Modal towards the main window only, so the tray menu and the hot key stay live.
     if (IsWindowVisible(m_mainWindow) && IsWindowEnabled(m_mainWindow)) {
         EnableWindow(m_mainWindow, FALSE);
@@ -98,6 +130,8 @@ void Tfrm_InputUser::Fill(const app::LoginView& view) {
 }
 
 void Tfrm_InputUser::Raise() {
+    if (IsIconic(m_dialog))
+        ShowWindow(m_dialog, SW_RESTORE);
     BringWindowToTop(m_dialog);
     SetForegroundWindow(m_dialog);
 }
@@ -124,10 +158,19 @@ app::LoginInput Tfrm_InputUser::Input() const {
 void Tfrm_InputUser::Close() {
     if (!Visible())
         return;
-    // The main window comes back first, so that it takes the activation the dialog leaves.
+    const bool active = GetActiveWindow() == m_dialog;
+    // The main window comes back first, so that it can take the activation the dialog leaves.
     if (std::exchange(m_disabledMainWindow, false))
         EnableWindow(m_mainWindow, TRUE);
     ShowWindow(m_dialog, SW_HIDE);
+    // The dialog's owner is the hidden application window, so the system would give the
+    // activation to whatever window lies below, another program's as likely as ours: it
+    // goes back where it was when the dialog opened, or else to the main window.
+    HWND back = std::exchange(m_returnTo, nullptr);
+    if (back == m_dialog || !ui::CanTakeFocus(back))
+        back = ui::CanTakeFocus(m_mainWindow) ? m_mainWindow : nullptr;
+    if (active && back)
+        SetForegroundWindow(back);
     m_behaviour.FormCloseQuery();
 }
 
@@ -156,12 +199,22 @@ INT_PTR CALLBACK Tfrm_InputUser::DialogProc(HWND dialog, UINT message, WPARAM wP
     if (!self)
         return FALSE;
     INT_PTR result = FALSE;
-    ui::Guarded([&] { result = self->Handle(message, wParam); });
+    ui::Guarded([&] { result = self->Handle(message, wParam, lParam); });
     return result;
 }
 
-INT_PTR Tfrm_InputUser::Handle(UINT message, WPARAM wParam) {
+INT_PTR Tfrm_InputUser::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_DPICHANGED: {
+        // Moved onto a monitor of another resolution: laid out anew at the system's
+        // suggested place.
+        m_dpi = LOWORD(wParam);
+        Layout();
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(m_dialog, nullptr, suggested.left, suggested.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return TRUE;
+    }
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED)
             break;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/face.h"
+#include "ui/win32/dpi.h"
 
+#include <memory>
 #include <optional>
 #include <windows.h>
 
@@ -32,8 +34,10 @@ public:
     // What the fields hold.
     app::LoginInput Input() const;
     void Focus(app::LoginField field);
+    // Brings the dialog to the front, restored if it was minimised.
     void Raise();
-    // Hides the dialog, which runs the behaviour's close handler.
+    // Hides the dialog, which runs the behaviour's close handler. The activation goes back
+    // to the program's window that had it when the dialog opened.
     void Close();
 
     // Called by the message loop for every message before it is dispatched: the dialog
@@ -42,10 +46,10 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR Handle(UINT message, WPARAM wParam);
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
-    // Places the controls and sets the texts as the design has them, at the screen's
-    // resolution.
+    // Sizes the dialog, places the controls and sets their texts and font as the design has
+    // them, at the resolution m_dpi.
     void Layout();
     // The field that `window` is; nothing for any other window.
     std::optional<app::LoginField> FieldOf(HWND window) const;
@@ -53,5 +57,10 @@ private:
     app::LoginDialog& m_behaviour;
     HWND m_mainWindow;
     HWND m_dialog = nullptr;
+    // The resolution of the monitor the dialog is on, and its font at it.
+    unsigned m_dpi = ui::kDesignDpi;
+    std::unique_ptr<ui::ScaledFont> m_font;
+    // The window that had the activation when the dialog opened.
+    HWND m_returnTo = nullptr;
     bool m_disabledMainWindow = false;
 };

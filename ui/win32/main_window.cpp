@@ -26,10 +26,9 @@ constexpr UINT kRunTaskMessage = WM_APP + 3;
 // shell's tray costs Wine tens of milliseconds, and a copy that gives way needs no icon.
 constexpr UINT kAddTrayIconMessage = WM_APP + 4;
 
-// What this face adds to the design's layout, in pixels.
+// What this face adds to the design's layout, in pixels at 96 dots per inch.
 constexpr int kBevel = 2; // pnl_main's lowered bevels
 constexpr int kDropDownHeight = 200;
-constexpr int kFilterLineHeight = 14;
 
 // The modifiers held, numbered as for hot keys.
 unsigned HeldModifiers() {
@@ -47,6 +46,9 @@ unsigned HeldModifiers() {
 bool Shown(HWND control) {
     return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
+
+// The main window of this thread, for the message filter hook, which carries no data.
+thread_local Tfrm_Main* t_filtering = nullptr;
 
 Tfrm_Main* Self(HWND window) {
     return reinterpret_cast<Tfrm_Main*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -105,7 +107,6 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     SetWindowLongPtrA(m_window, GWLP_USERDATA, LONG_PTR(this));
     m_tasks = std::make_unique<ui::PostedTasks>(m_window, kRunTaskMessage);
 
-    const auto guiFont = WPARAM(GetStockObject(DEFAULT_GUI_FONT));
     sbtn_mini = CreateControl("BUTTON", app::kMiniCaption, BS_PUSHBUTTON, 0, IDC_SBTN_MINI);
     cb_FastOpen =
         CreateControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
@@ -116,14 +117,6 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     // "&" in a filter is a character typed, not a mnemonic.
     lbl_Filter = CreateControl("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, IDC_LBL_FILTER);
     ::ShowWindow(lbl_Filter, SW_HIDE);
-    SendMessageA(sbtn_mini, WM_SETFONT, guiFont, FALSE);
-    SendMessageA(cb_FastOpen, WM_SETFONT, guiFont, FALSE);
-    m_listFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-    SendMessageA(lbx_Sessions, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
-    SendMessageA(lbx_Sessions, LB_SETITEMHEIGHT, 0, app::kListItemHeight);
-    SendMessageA(lbl_Filter, WM_SETFONT, WPARAM(m_listFont ? m_listFont : HFONT(guiFont)), FALSE);
     SetWindowTextA(cb_FastOpen, app::kFastOpenText);
 
     COMBOBOXINFO combo{};
@@ -135,7 +128,15 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     if (m_fastOpenEdit)
         Subclass(m_fastOpenEdit, m_editProc);
     m_lastFocus = cb_FastOpen;
-    Layout();
+    // The design's place and size, at the resolution of the monitor the window is on.
+    ApplyDpi(ui::WindowDpi(m_window));
+    SetWindowPos(m_window, nullptr, ui::Scaled(g.left, m_dpi), ui::Scaled(g.top, m_dpi),
+                 ui::Scaled(g.width, m_dpi), ui::Scaled(g.height, m_dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+
+    t_filtering = this;
+    m_messageFilter =
+        SetWindowsHookExA(WH_MSGFILTER, MessageFilterProc, nullptr, GetCurrentThreadId());
 
     TrayIcon = std::make_unique<ui::TrayIcon>(m_window, kTrayMessage, m_smallIcon);
     TrayIcon->SetHint(app::kApplicationTitle);
@@ -143,13 +144,14 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
 }
 
 Tfrm_Main::~Tfrm_Main() {
+    if (m_messageFilter)
+        UnhookWindowsHookEx(m_messageFilter);
+    t_filtering = nullptr;
     m_tasks->Close();
     m_loginDialog.reset();
     TrayIcon.reset();
     DestroyWindow(m_window);
     DestroyWindow(m_application);
-    if (m_listFont)
-        DeleteObject(m_listFont);
     if (m_icon)
         DestroyIcon(m_icon);
     if (m_smallIcon)
@@ -187,16 +189,28 @@ bool Tfrm_Main::PreTranslate(MSG& message) {
             used = true;
             return;
         }
-        // The quick-connect box's open list takes Enter to pick an entry.
+        // The quick-connect box's open list has the keys to itself, as a drop-down list
+        // does: Enter picks an entry and Esc closes only the list.
+        if (message.hwnd == m_fastOpenEdit && SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
+            return;
         app::KeyPlace place = app::KeyPlace::Window;
         if (message.hwnd == lbx_Sessions)
             place = app::KeyPlace::List;
-        else if (message.hwnd == m_fastOpenEdit &&
-                 !SendMessageA(cb_FastOpen, CB_GETDROPPEDSTATE, 0, 0))
+        else if (message.hwnd == m_fastOpenEdit)
             place = app::KeyPlace::QuickConnect;
         used = m_core.KeyDown(place, key, HeldModifiers(), (message.lParam & (1 << 30)) != 0);
     });
     return used;
+}
+
+LRESULT CALLBACK Tfrm_Main::MessageFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+    // The export's wait offers its messages with MSGF_USER: the windows see their keys
+    // first there too, as in the message loop. The system's modal loops (boxes, prompts,
+    // menus) keep theirs.
+    if (code == MSGF_USER && t_filtering &&
+        t_filtering->PreTranslate(*reinterpret_cast<MSG*>(lParam)))
+        return TRUE;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK Tfrm_Main::ApplicationProc(HWND window, UINT message, WPARAM wParam,
@@ -266,6 +280,16 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         Layout();
         return 0;
+    case WM_DPICHANGED: {
+        // Moved onto a monitor of another resolution: the system's suggested place and
+        // size keep the window as large to the eye.
+        ApplyDpi(LOWORD(wParam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(m_window, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_PAINT:
         Paint();
         return 0;
@@ -298,21 +322,42 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_window, message, wParam, lParam);
 }
 
+void Tfrm_Main::ApplyDpi(unsigned dpi) {
+    m_dpi = dpi;
+    auto font = std::make_unique<ui::ScaledFont>(ui::kControlFace, ui::kFontHeight, dpi);
+    auto listFont = std::make_unique<ui::ScaledFont>(ui::kListFace, ui::kFontHeight, dpi);
+    SendMessageA(sbtn_mini, WM_SETFONT, WPARAM(font->Handle()), FALSE);
+    SendMessageA(cb_FastOpen, WM_SETFONT, WPARAM(font->Handle()), FALSE);
+    SendMessageA(lbx_Sessions, WM_SETFONT, WPARAM(listFont->Handle()), FALSE);
+    SendMessageA(lbl_Filter, WM_SETFONT, WPARAM(listFont->Handle()), FALSE);
+    // The design's item height, or more where the font needs it, so that no entry is cut.
+    SendMessageA(lbx_Sessions, LB_SETITEMHEIGHT, 0,
+                 std::max(ui::Scaled(app::kListItemHeight, dpi), listFont->LineHeight()));
+    // The controls hold the new fonts before the old ones go.
+    m_font = std::move(font);
+    m_listFont = std::move(listFont);
+    Layout();
+}
+
 void Tfrm_Main::Layout() {
+    const auto scaled = [this](int pixels) { return ui::Scaled(pixels, m_dpi); };
     RECT client{};
     GetClientRect(m_window, &client);
-    const int width = client.right - kBevel * 2;
-    const int height = client.bottom - kBevel * 2;
+    const int bevel = scaled(kBevel);
+    const int width = client.right - bevel * 2;
+    const int height = client.bottom - bevel * 2;
+    const int panelHeight = scaled(app::kFastOpenHeight);
     const app::Rect& mini = app::kMiniButton;
-    MoveWindow(sbtn_mini, kBevel + mini.left, kBevel + mini.top, mini.width, mini.height, TRUE);
-    MoveWindow(cb_FastOpen, kBevel + app::kFastOpenBox.left, kBevel + app::kFastOpenBox.top,
-               std::max(width - app::kFastOpenNarrower, 0), kDropDownHeight, TRUE);
-    const int filterHeight = Shown(lbl_Filter) ? kFilterLineHeight : 0;
-    const int listHeight = std::max(height - app::kFastOpenHeight - filterHeight, 0);
-    MoveWindow(lbx_Sessions, kBevel, kBevel + app::kFastOpenHeight, std::max(width, 0), listHeight,
-               TRUE);
-    MoveWindow(lbl_Filter, kBevel + 2, kBevel + app::kFastOpenHeight + listHeight,
-               std::max(width - 4, 0), filterHeight, TRUE);
+    MoveWindow(sbtn_mini, bevel + scaled(mini.left), bevel + scaled(mini.top), scaled(mini.width),
+               scaled(mini.height), TRUE);
+    MoveWindow(cb_FastOpen, bevel + scaled(app::kFastOpenBox.left),
+               bevel + scaled(app::kFastOpenBox.top),
+               std::max(width - scaled(app::kFastOpenNarrower), 0), scaled(kDropDownHeight), TRUE);
+    const int filterHeight = Shown(lbl_Filter) && m_listFont ? m_listFont->LineHeight() : 0;
+    const int listHeight = std::max(height - panelHeight - filterHeight, 0);
+    MoveWindow(lbx_Sessions, bevel, bevel + panelHeight, std::max(width, 0), listHeight, TRUE);
+    MoveWindow(lbl_Filter, bevel + scaled(2), bevel + panelHeight + listHeight,
+               std::max(width - scaled(4), 0), filterHeight, TRUE);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -406,8 +451,9 @@ void Tfrm_Main::PopUpSessionMenu(app::PopUpAt at) {
             point = {entry.left, entry.bottom};
         ClientToScreen(lbx_Sessions, &point);
     }
-    MenuCommand(ui::PopUpMenu(m_menus.SelectSession(), m_window,
-                              {point.x + app::kMenuOffset, point.y + app::kMenuOffset}));
+    const int offset = ui::Scaled(app::kMenuOffset, m_dpi);
+    MenuCommand(
+        ui::PopUpMenu(m_menus.SelectSession(), m_window, {point.x + offset, point.y + offset}));
 }
 
 void Tfrm_Main::PopUpTrayMenu() {
@@ -492,12 +538,12 @@ bool Tfrm_Main::Confirm(const std::string& text) {
 
 std::string Tfrm_Main::Prompt(const std::string& caption, const std::string& prompt,
                               const std::string& defaultText) {
-    return ui::InputBox(m_window, caption, prompt, defaultText);
+    return ui::InputBox(caption, prompt, defaultText);
 }
 
 std::optional<std::string> Tfrm_Main::ChooseFile(const std::string& title,
                                                  const std::string& defaultName) {
-    return ui::ChoosePuttyFile(nullptr, title, defaultName);
+    return ui::ChoosePuttyFile(title, defaultName);
 }
 
 void Tfrm_Main::ReportError(const std::exception& error) {
@@ -545,7 +591,8 @@ std::vector<app::WindowGeometry> Tfrm_Main::ScreenAreas() const {
 void Tfrm_Main::ShowWindow() {
     ::ShowWindow(m_window, IsIconic(m_window) ? SW_RESTORE : SW_SHOW);
     BringWindowToTop(m_window);
-    SetForegroundWindow(m_window);
+    if (!ActivateLastPopup())
+        SetForegroundWindow(m_window);
 }
 
 void Tfrm_Main::HideWindow() {
@@ -562,13 +609,22 @@ void Tfrm_Main::BringForward() {
             ::ShowWindow(m_window, SW_RESTORE);
         BringWindowToTop(m_window);
     }
+    ActivateLastPopup();
+}
+
+bool Tfrm_Main::ActivateLastPopup() {
     HWND last = GetLastActivePopup(m_application);
+    // A minimised login dialog is no longer the last active window, though it still keeps
+    // the main window disabled.
+    if (LoginDialogVisible() && !ui::CanTakeFocus(last))
+        last = m_loginDialog->Handle();
     if (!last || !IsWindowVisible(last))
-        return;
+        return false;
     if (IsIconic(last))
         ::ShowWindow(last, SW_RESTORE);
     BringWindowToTop(last);
     SetForegroundWindow(last);
+    return true;
 }
 
 void Tfrm_Main::CloseWindow() {

@@ -2,6 +2,7 @@
 
 #include "app/face.h"
 #include "app/main_window.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/login_dialog.h"
 #include "ui/win32/menus.h"
 #include "ui/win32/posted_tasks.h"
@@ -87,16 +88,23 @@ private:
     static LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
     HWND CreateControl(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
                        int id);
     void Subclass(HWND control, WNDPROC& original);
+    // Makes the fonts and sizes of the monitor's resolution `dpi` and lays the window out.
+    void ApplyDpi(unsigned dpi);
     void Layout();
     void Paint();
     void Command(UINT id, UINT code);
     void MenuCommand(UINT id);
     void TrayMenu(POINT at);
+    // Activates the program's window that was active last (an open dialog or prompt that
+    // keeps the main window disabled, or else the main window), restored if minimised, as
+    // activating the application does; false when that window is not shown.
+    bool ActivateLastPopup();
     // Completes a character typed into the quick-connect box (ui::Complete()); returns
     // whether the character was used up. It only changes the text.
     bool FastOpenComplete(char typed);
@@ -116,10 +124,15 @@ private:
     WNDPROC m_buttonProc = nullptr;
     WNDPROC m_editProc = nullptr;
     WNDPROC m_listProc = nullptr;
-    HFONT m_listFont = nullptr;
+    // The resolution the window is laid out for, and its fonts at it.
+    unsigned m_dpi = ui::kDesignDpi;
+    std::unique_ptr<ui::ScaledFont> m_font;
+    std::unique_ptr<ui::ScaledFont> m_listFont;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
     HWND m_lastFocus = nullptr;
+    // Gives PreTranslate() the messages of the program's own modal waits (the export's).
+    HHOOK m_messageFilter = nullptr;
 
     // Declared before the behaviour so that it outlives it: the behaviour's host reader
     // may still hand over its result while the behaviour goes away.
