@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ const std::map<UINT, std::vector<CharacterCase>> kDoubleByte = {
 };
 
 TEST(Characters, FollowTheAnsiCodePage) {
+    // The run that asks for a code page gets it, or its cases would not be the ones meant.
+    if (const char* expected = std::getenv("QUORVEL_CODE_PAGE")) {
+        ASSERT_EQ(GetACP(), UINT(std::atoi(expected)));
+    }
     CPINFO info{};
     ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
     const auto doubleByte = kDoubleByte.find(GetACP());
