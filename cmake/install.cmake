@@ -6,7 +6,23 @@ set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(QUORVEL_APPSTREAM_ID org.quorvel.Quorvel)
 
 install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's, `cmake --install --strip`) also drops the sections
+# the program never reads, which a plain strip keeps: the compilers' .comment and the
+# bare .note, as Debian's own packaging does (lintian: binary-has-unneeded-section).
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+            --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorvel>\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+# The menu entry shows the window (of the running copy, or of one it starts); the
+# autostart entry starts Quorvel as its options say. The second is not installed as the
+# system's autostart for every user: each user who wants it copies it into
+# ~/.config/autostart.
 install(FILES ${dist}/quorvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${dist}/autostart/quorvel.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/autostart)
 install(FILES ${dist}/${QUORVEL_APPSTREAM_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${dist}/icons/quorvel.svg
@@ -50,6 +66,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS putty)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_QUORVEL_DIST_DIR ${dist})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_files.cmake)
 # The extended description, below the summary's synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorvel lists PuTTY's saved sessions in a narrow window and in a tray
 menu and opens them in PuTTY, with a stored user name and an encrypted stored

@@ -4,8 +4,8 @@
 # takes, otherwise also what its tests and benchmarks take.
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libgl-dev
-  libx11-dev libxcb1-dev putty xvfb xauth"
+packages="build-essential cmake pkg-config qt6-base-dev libsodium-dev libsecret-1-dev
+  libgl-dev libx11-dev libxcb1-dev putty xvfb xauth"
 # cpack's Debian generator: dpkg-shlibdeps finds the dependencies, file picks the binaries.
 package_tools="dpkg-dev file"
 case "${1:-}" in
@@ -16,7 +16,8 @@ package) packages="$packages $package_tools" ;;
       python3 python3-paramiko xdotool x11-utils trayer openbox libxtst-dev
       dbus-daemon python3-gi gir1.2-glib-2.0
       g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev
-      desktop-file-utils appstream man-db lintian"
+      desktop-file-utils appstream man-db lintian libglib2.0-bin
+      xdg-desktop-portal gnome-keyring libsecret-tools xfce4-panel"
     ;;
 esac
 

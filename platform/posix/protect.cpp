@@ -1,10 +1,13 @@
-// Data protection for POSIX: libsodium crypto_secretbox under a random per-user key
-// (see protect.h). Secrets are never logged; temporaries are wiped where cheap.
+// Data protection for POSIX: libsodium crypto_secretbox under a random per-user key, in
+// the desktop's keyring or in a key file (see protect.h). Secrets are never logged;
+// temporaries are wiped where cheap.
 
 #include "platform/protect.h"
 
 #include "platform/error.h"
+#include "platform/harden.h"
 #include "platform/posix/file_util.h"
+#include "platform/posix/keyring.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,7 +24,10 @@ namespace {
 
 using platform::posix::CreateFileExclusively;
 using platform::posix::HomeDirectory;
+using platform::posix::KeyringState;
+using platform::posix::LoadKeyringKey;
 using platform::posix::MakeDirectories;
+using platform::posix::StoreKeyringKey;
 
 constexpr std::string_view kMarker = kProtectedMarker;
 constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
@@ -104,19 +110,9 @@ KeyState LoadKey(std::string& key) {
     return KeyState::Loaded;
 }
 
-// The key, created on first use. An existing key is never replaced: when another
-// process creates it first, that one is used.
-std::string LoadOrCreateKey() {
-    std::string key;
-    switch (LoadKey(key)) {
-    case KeyState::Loaded:
-        return key;
-    case KeyState::Damaged:
-        ThrowFailedToGetData(KeyPath());
-    case KeyState::Missing:
-        break;
-    }
-
+// A new key file; an existing one is never replaced: when another process creates it
+// first, that one is used.
+std::string CreateKeyFile() {
     const std::string directory = KeyDirectory();
     struct stat st {};
     const bool directoryExisted = stat(directory.c_str(), &st) == 0;
@@ -133,16 +129,81 @@ std::string LoadOrCreateKey() {
 
     // Read back what is now in place: ours, or the one that won a race (or a link
     // planted in its place, which the rename never replaces and the read refuses).
+    std::string key;
     if (LoadKey(key) != KeyState::Loaded)
         ThrowFailedToGetData(KeyPath());
     return key;
 }
 
+[[noreturn]] void ThrowKeyringItemDamaged() {
+    ThrowFailedToGetData("Quorvel password key");
+}
+
+// A new key made in the keyring; what the keyring holds afterwards is used, in case
+// another process stored one at the same time.
+std::string CreateKeyringKey() {
+    std::string fresh(crypto_secretbox_KEYBYTES, '\0');
+    Wiped wipeFresh(fresh);
+    randombytes_buf(fresh.data(), fresh.size());
+    std::string key;
+    if (!StoreKeyringKey(fresh) || LoadKeyringKey(key) != KeyringState::Loaded)
+        throw Error(kKeyringUnreachable);
+    return key;
+}
+
+// The key to protect a new secret with, created on first use: the keyring's where a
+// Secret Service is on the bus, otherwise the key file's. A key file stays the key as
+// long as it is there; met beside a reachable keyring without a key, it is copied into
+// the keyring (and stays until a secret opens with the copy).
+std::string KeyForProtecting() {
+    std::string key;
+    const KeyringState keyring = LoadKeyringKey(key);
+    if (keyring == KeyringState::Loaded)
+        return key;
+    if (keyring == KeyringState::Damaged)
+        ThrowKeyringItemDamaged();
+    switch (LoadKey(key)) {
+    case KeyState::Loaded:
+        if (keyring == KeyringState::NoKey)
+            StoreKeyringKey(key);
+        return key;
+    case KeyState::Damaged:
+        ThrowFailedToGetData(KeyPath());
+    case KeyState::Missing:
+        break;
+    }
+    switch (keyring) {
+    case KeyringState::Absent:
+        return CreateKeyFile();
+    case KeyringState::Unreachable:
+        // The key may be in there: a new one would leave the secrets it protects behind.
+        throw Error(kKeyringUnreachable);
+    default:
+        return CreateKeyringKey();
+    }
+}
+
+// The secret in `box` (nonce, then ciphertext) under `key`, if it opens with it.
+bool OpenBox(const std::vector<unsigned char>& box, std::size_t boxLength, const std::string& key,
+             std::string& secret) {
+    const unsigned char* nonce = box.data();
+    const unsigned char* cipher = nonce + crypto_secretbox_NONCEBYTES;
+    const std::size_t cipherLength = boxLength - crypto_secretbox_NONCEBYTES;
+    secret.assign(cipherLength - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), cipher,
+                                   cipherLength, nonce,
+                                   reinterpret_cast<const unsigned char*>(key.data())) == 0)
+        return true;
+    secret.clear();
+    return false;
+}
+
 } // namespace
 
 std::string Protect(const std::string& secret) {
+    NoteSecretHandled();
     EnsureSodium();
-    std::string key = LoadOrCreateKey();
+    std::string key = KeyForProtecting();
     Wiped wipeKey(key);
 
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
@@ -159,11 +220,11 @@ std::string Protect(const std::string& secret) {
     return std::string(kMarker) + text;
 }
 
-std::optional<std::string> Unprotect(const std::string& stored) {
+UnprotectResult UnprotectStored(const std::string& stored) {
     if (!IsProtected(stored))
-        return std::nullopt;
+        return {};
     if (sodium_init() < 0)
-        return std::nullopt;
+        return {};
 
     const std::string_view text = std::string_view(stored).substr(kMarker.size());
     // libsodium 1.0.18 decodes every byte above 0x7F as the digit "/", so a value
@@ -171,7 +232,7 @@ std::optional<std::string> Unprotect(const std::string& stored) {
     if (text.find_first_not_of(
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") !=
         std::string_view::npos)
-        return std::nullopt;
+        return {};
     std::vector<unsigned char> box(text.size() / 4 * 3 + 3);
     std::size_t boxLength = 0;
     const char* end = nullptr;
@@ -179,23 +240,40 @@ std::optional<std::string> Unprotect(const std::string& stored) {
                           &end, kBase64Variant) != 0 ||
         end != text.data() + text.size() ||
         boxLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return std::nullopt;
+        return {};
 
     // Never create a key here: without the old key no stored secret can be recovered.
-    std::string key;
-    if (LoadKey(key) != KeyState::Loaded)
-        return std::nullopt;
-    Wiped wipeKey(key);
+    NoteSecretHandled();
+    std::string keyringKey;
+    Wiped wipeKeyringKey(keyringKey);
+    KeyringState keyring = LoadKeyringKey(keyringKey);
+    std::string fileKey;
+    Wiped wipeFileKey(fileKey);
+    const bool haveFile = LoadKey(fileKey) == KeyState::Loaded;
+    // A key file beside a keyring without a key moves into it; the keyring's copy is
+    // what opens the value then.
+    if (keyring == KeyringState::NoKey && haveFile && StoreKeyringKey(fileKey))
+        keyring = LoadKeyringKey(keyringKey);
 
-    const unsigned char* nonce = box.data();
-    const unsigned char* cipher = nonce + crypto_secretbox_NONCEBYTES;
-    const std::size_t cipherLength = boxLength - crypto_secretbox_NONCEBYTES;
-    std::string secret(cipherLength - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), cipher,
-                                   cipherLength, nonce,
-                                   reinterpret_cast<const unsigned char*>(key.data())) != 0)
-        return std::nullopt;
-    return secret;
+    UnprotectResult result;
+    if (keyring == KeyringState::Loaded && OpenBox(box, boxLength, keyringKey, result.secret)) {
+        // The keyring's copy of the file's key works: the file has served its time.
+        if (haveFile && fileKey == keyringKey)
+            unlink(KeyPath().c_str());
+        result.status = UnprotectStatus::Opened;
+        return result;
+    }
+    if (haveFile && OpenBox(box, boxLength, fileKey, result.secret)) {
+        result.status = UnprotectStatus::Opened;
+        return result;
+    }
+    // Every key was at hand and none opened it; otherwise the keyring may hold the one
+    // that does (a key that moved there leaves no file behind).
+    const bool keyringMayHoldIt =
+        keyring == KeyringState::Unreachable || (keyring == KeyringState::Absent && !haveFile);
+    result.status =
+        keyringMayHoldIt ? UnprotectStatus::KeyUnavailable : UnprotectStatus::Unreadable;
+    return result;
 }
 
 } // namespace platform

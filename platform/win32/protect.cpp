@@ -77,22 +77,23 @@ std::string Protect(const std::string& secret) {
     return std::string(kMarker) + text;
 }
 
-std::optional<std::string> Unprotect(const std::string& stored) {
+UnprotectResult UnprotectStored(const std::string& stored) {
     if (!IsProtected(stored))
-        return std::nullopt;
+        return {};
     std::string blob;
     if (!FromBase64(std::string_view(stored).substr(kMarker.size()), blob))
-        return std::nullopt;
+        return {};
     DATA_BLOB in{static_cast<DWORD>(blob.size()), reinterpret_cast<BYTE*>(blob.data())};
     DATA_BLOB out{};
     const auto unprotect = Crypt32<decltype(&CryptUnprotectData)>("CryptUnprotectData");
     if (!unprotect ||
         !unprotect(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return std::nullopt;
-    std::string secret(reinterpret_cast<const char*>(out.pbData), out.cbData);
+        return {};
+    UnprotectResult result{UnprotectStatus::Opened,
+                           std::string(reinterpret_cast<const char*>(out.pbData), out.cbData)};
     SecureZeroMemory(out.pbData, out.cbData);
     LocalFree(out.pbData);
-    return secret;
+    return result;
 }
 
 } // namespace platform

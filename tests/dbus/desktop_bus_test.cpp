@@ -1,6 +1,9 @@
 // The built program on Xvfb with "Hide on Startup" set, reached as a desktop reaches it
-// over the session bus: a panel that shows StatusNotifierItems activates its tray item,
-// the desktop portal reports its shortcut; and with no tray at all it shows its window.
+// over the session bus: a panel that shows StatusNotifierItems activates its tray item
+// (a stand-in watcher, and Debian's real xfce4-panel, before the program or after it),
+// the real desktop portal accepts it as a caller and reports its shortcut (or, with no
+// shortcut to be had, the program says what to bind instead); and with no tray at all it
+// shows its window.
 
 #include "desktop_services.h"
 #include "support/other_x_client.h"
@@ -10,6 +13,7 @@
 #include "support/tray_host.h"
 #include "support/x_windows.h"
 #include "support/xvfb.h"
+#include "xfce_panel.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -71,6 +75,8 @@ private slots:
             m_program->waitForFinished();
         }
         m_program.reset();
+        m_errors.clear();
+        m_portal.reset();
         m_services.reset();
         m_test = QDBusConnection(QString());
         QDBusConnection::disconnectFromBus(QStringLiteral("test"));
@@ -100,10 +106,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
     }
 
+    void panelFirstTakesAnItemThatOneClickOpens() {
+        StartBus({});
+        XfcePanel panel(m_root, m_test);
+        Start();
+        QTRY_COMPARE_WITH_TIMEOUT(panel.PlaceOf(m_program->processId()),
+                                  XfcePanel::Place::StatusNotifierItem, 15000);
+        QCOMPARE(ShownMainWindows().size(), 0);
+        // The panel lays the item's button out once it has the item's icon.
+        QTRY_VERIFY_WITH_TIMEOUT(panel.ClickItemOf(m_program->processId()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+    }
+
+    // A panel slower than the program, as at login: the icon is made once it is there,
+    // and as the StatusNotifierItem the panel shows best, not as an XEmbed icon.
+    void panelAfterTheProgramTakesAnItem() {
+        StartBus({});
+        Start();
+        // With no tray yet the program shows its window: it is up.
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 15000);
+        XfcePanel panel(m_root, m_test);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.PlaceOf(m_program->processId()),
+                                  XfcePanel::Place::StatusNotifierItem, 15000);
+    }
+
     void portalShortcutShowsHiddenWindowWhenSuperQIsTaken() {
         testing_support::OtherXClient other;
         QVERIFY(other.GrabSuperQ());
         StartBus({QStringLiteral("--watcher"), QStringLiteral("--portal")});
+        m_portal = std::make_unique<PortalFrontend>(m_root, m_test);
         Start();
         QTRY_COMPARE_WITH_TIMEOUT(m_services->Calls(QStringLiteral("bind")).size(), 1, 15000);
         const QStringList bind = m_services->Calls(QStringLiteral("bind")).front().split(u'\t');
@@ -113,11 +144,42 @@ private slots:
         QCOMPARE(ShownMainWindows().size(), 0);
 
         QDBusMessage press = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
-            QStringLiteral("org.quorvel.test.Control"), QStringLiteral("Activate"));
+            QStringLiteral("org.freedesktop.impl.portal.desktop.quorveltest"),
+            QStringLiteral("/control"), QStringLiteral("org.quorvel.test.Control"),
+            QStringLiteral("Activate"));
         press.setArguments({QStringLiteral("show")});
         QCOMPARE(m_test.call(press).type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+        QVERIFY2(!m_errors.contains("quorvel --show"), m_errors.constData());
+    }
+
+    void noShortcutSaysWhatToBind_data() {
+        QTest::addColumn<QStringList>("services");
+        QTest::addColumn<bool>("portal");
+        QTest::newRow("no portal") << QStringList{QStringLiteral("--watcher")} << false;
+        QTest::newRow("the desktop declines")
+            << QStringList{QStringLiteral("--watcher"), QStringLiteral("--portal"),
+                           QStringLiteral("--refuse")}
+            << true;
+    }
+
+    // Super+Q taken by another client, and no shortcut from the portal either.
+    void noShortcutSaysWhatToBind() {
+        QFETCH(QStringList, services);
+        QFETCH(bool, portal);
+        testing_support::OtherXClient other;
+        QVERIFY(other.GrabSuperQ());
+        StartBus(services);
+        if (portal)
+            m_portal = std::make_unique<PortalFrontend>(m_root, m_test);
+        Start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_errors.contains('\n'), 15000);
+        QCOMPARE(m_errors.count('\n'), 1);
+        QVERIFY2(m_errors.contains("bind \"quorvel --show\" to a key in the desktop's keyboard "
+                                   "settings"),
+                 m_errors.constData());
+        // Asked through the frontend, which let the program's requests through.
+        QCOMPARE(m_services->Calls(QStringLiteral("bind")).size(), portal ? 1 : 0);
     }
 
     void noTrayShowsWindowAndLaterTrayTakesIcon() {
@@ -148,9 +210,12 @@ private:
             std::string("[PROGRAM]\nPUTTY=") + testing_support::kPuttyRecorder +
                 "\n[S-OPTION]\nHideOnStartup=1\n"));
         m_program = std::make_unique<QProcess>();
-        m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        connect(m_program.get(), &QProcess::readyReadStandardError, this,
+                [this] { m_errors += m_program->readAllStandardError(); });
         m_program->setWorkingDirectory(m_root);
-        m_program->start(program, {});
+        const QStringList command = AsOrdinaryUser(program);
+        m_program->start(command.front(), command.mid(1));
         QVERIFY(m_program->waitForStarted());
     }
 
@@ -167,7 +232,10 @@ private:
     std::unique_ptr<testing_support::Xvfb> m_xvfb;
     std::unique_ptr<testing_support::SessionBus> m_bus;
     std::unique_ptr<DesktopServices> m_services;
+    std::unique_ptr<PortalFrontend> m_portal;
     std::unique_ptr<QProcess> m_program;
+    // What the program wrote on stderr so far.
+    QByteArray m_errors;
     QDBusConnection m_test{QString()};
     QString m_root;
 };

@@ -2,10 +2,25 @@
 
 #include "support/test_home.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
+
+#include <unistd.h>
+
+// The command that runs `program` with `arguments` as an ordinary user's process is run:
+// as root, without CAP_SYS_PTRACE, which lets root look into any process and so would
+// let a caller through the desktop portal's check that a user's process meets.
+inline QStringList AsOrdinaryUser(const QString& program, const QStringList& arguments = {}) {
+    if (geteuid() != 0)
+        return QStringList{program} + arguments;
+    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-sys_ptrace"),
+                       program} +
+           arguments;
+}
 
 // desktop_services.py on the test's bus: the StatusNotifierWatcher and the desktop portal
 // stand-ins, run by Debian's own python3 (the one python3-gi is installed for). Ready
@@ -47,5 +62,47 @@ public:
 
 private:
     QString m_record;
+    QProcess m_process;
+};
+
+// Debian's own xdg-desktop-portal frontend on the test's bus, with the backend of
+// desktop_services.py --portal as the desktop's (found through XDG_DESKTOP_PORTAL_DIR), so
+// that every check the frontend makes of its callers is the real one. Ready once the
+// constructor returns (it owns org.freedesktop.portal.Desktop); ended with the object.
+class PortalFrontend {
+public:
+    PortalFrontend(const QString& dir, const QDBusConnection& bus) {
+        const QString portals = dir + QStringLiteral("/portals");
+        testing_support::WriteFile(
+            (portals + QStringLiteral("/quorveltest.portal")).toStdString(),
+            "[portal]\n"
+            "DBusName=org.freedesktop.impl.portal.desktop.quorveltest\n"
+            "Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\n"
+            "UseIn=quorveltest\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("quorveltest"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(dir + QStringLiteral("/portal.log"));
+        m_process.setStandardErrorFile(dir + QStringLiteral("/portal.log"));
+        const QStringList command =
+            AsOrdinaryUser(QStringLiteral("/usr/libexec/xdg-desktop-portal"));
+        m_process.start(command.front(), command.mid(1));
+        if (!m_process.waitForStarted())
+            qFatal("cannot start xdg-desktop-portal");
+        QDeadlineTimer deadline(15000);
+        const QString name = QStringLiteral("org.freedesktop.portal.Desktop");
+        while (!bus.interface()->isServiceRegistered(name) && !deadline.hasExpired() &&
+               m_process.state() == QProcess::Running)
+            QTest::qWait(20);
+        if (!bus.interface()->isServiceRegistered(name))
+            qFatal("xdg-desktop-portal did not take its name");
+    }
+    ~PortalFrontend() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
     QProcess m_process;
 };

@@ -1,19 +1,23 @@
 #!/usr/bin/python3
 """Stand-ins for a desktop's session-bus services, on the bus of $DBUS_SESSION_BUS_ADDRESS.
 
-Usage: desktop_services.py RECORD [--watcher] [--no-host] [--portal]
+Usage: desktop_services.py RECORD [--watcher] [--no-host] [--portal] [--refuse]
 
 --watcher  org.kde.StatusNotifierWatcher, as a panel that shows StatusNotifierItems runs it,
            with a host registered (--no-host: none, as while the panel is still starting).
---portal   org.freedesktop.portal.Desktop with the GlobalShortcuts interface, which grants
-           every request at once.
+--portal   a desktop's portal backend for GlobalShortcuts, the part behind the real
+           xdg-desktop-portal frontend (which the test runs itself): the bus name
+           org.freedesktop.impl.portal.desktop.quorveltest, named by quorveltest.portal.
+           It grants every request at once; with --refuse it refuses every binding, as
+           a desktop does when the user declines.
 
 Appends one line to RECORD for each call of note, and "ready" once its names are owned:
   item SERVICE                        an item registered with the watcher
   session PATH                        a shortcuts session created
   bind PATH ID TRIGGER DESCRIPTION    a shortcut bound to a session (TAB-separated)
-The test drives the portal through /control, interface org.quorvel.test.Control:
-  Activate(s id) emits GlobalShortcuts.Activated for each session that bound `id`.
+The test drives the backend through /control, interface org.quorvel.test.Control:
+  Activate(s id) emits the backend's Activated for each session that bound `id`, which
+  the frontend hands on to the session's owner.
 """
 
 import os
@@ -22,9 +26,9 @@ import sys
 from gi.repository import Gio, GLib
 
 WATCHER = "org.kde.StatusNotifierWatcher"
-PORTAL = "org.freedesktop.portal.Desktop"
+BACKEND = "org.freedesktop.impl.portal.desktop.quorveltest"
 PORTAL_PATH = "/org/freedesktop/portal/desktop"
-SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
+SHORTCUTS = "org.freedesktop.impl.portal.GlobalShortcuts"
 CONTROL = "org.quorvel.test.Control"
 
 WATCHER_XML = f"""<node><interface name="{WATCHER}">
@@ -40,12 +44,19 @@ WATCHER_XML = f"""<node><interface name="{WATCHER}">
 
 PORTAL_XML = f"""<node><interface name="{SHORTCUTS}">
   <method name="CreateSession">
-    <arg type="a{{sv}}" direction="in"/><arg type="o" direction="out"/>
+    <arg type="o" direction="in"/><arg type="o" direction="in"/><arg type="s" direction="in"/>
+    <arg type="a{{sv}}" direction="in"/>
+    <arg type="u" direction="out"/><arg type="a{{sv}}" direction="out"/>
   </method>
   <method name="BindShortcuts">
-    <arg type="o" direction="in"/><arg type="a(sa{{sv}})" direction="in"/>
-    <arg type="s" direction="in"/><arg type="a{{sv}}" direction="in"/>
-    <arg type="o" direction="out"/>
+    <arg type="o" direction="in"/><arg type="o" direction="in"/>
+    <arg type="a(sa{{sv}})" direction="in"/><arg type="s" direction="in"/>
+    <arg type="a{{sv}}" direction="in"/>
+    <arg type="u" direction="out"/><arg type="a{{sv}}" direction="out"/>
+  </method>
+  <method name="ListShortcuts">
+    <arg type="o" direction="in"/><arg type="o" direction="in"/>
+    <arg type="u" direction="out"/><arg type="a{{sv}}" direction="out"/>
   </method>
   <signal name="Activated">
     <arg type="o"/><arg type="s"/><arg type="t"/><arg type="a{{sv}}"/>
@@ -59,10 +70,11 @@ CONTROL_XML = f"""<node><interface name="{CONTROL}">
 
 
 class Services:
-    def __init__(self, bus, record, host):
+    def __init__(self, bus, record, host, refuse):
         self.bus = bus
         self.record = record
         self.host = host
+        self.refuse = refuse
         self.items = []
         self.bound = []  # (session path, shortcut id)
 
@@ -87,27 +99,21 @@ class Services:
         }[name]
 
     def portal_call(self, conn, sender, path, iface, method, args, invocation):
-        # Requests and sessions live under the caller's unique name, ":1.42" as "1_42".
-        caller = sender[1:].replace(".", "_")
-        options = args.unpack()[-1]
-        request = f"{PORTAL_PATH}/request/{caller}/{options['handle_token']}"
+        # As a desktop's backend answers the frontend: a response code and results.
+        response, results = 0, {}
         if method == "CreateSession":
-            session = f"{PORTAL_PATH}/session/{caller}/{options['session_handle_token']}"
-            self.note("session " + session)
-            results = {"session_handle": GLib.Variant("s", session)}
-        else:
-            session, shortcuts = args.unpack()[0], args.unpack()[1]
+            self.note("session " + args.unpack()[1])
+        elif method == "BindShortcuts":
+            session, shortcuts = args.unpack()[1], args.unpack()[2]
+            if self.refuse:
+                response = 2
             for shortcut_id, properties in shortcuts:
-                self.bound.append((session, shortcut_id))
+                if not self.refuse:
+                    self.bound.append((session, shortcut_id))
                 self.note("\t".join(["bind", session, shortcut_id,
                                      properties.get("preferred_trigger", ""),
                                      properties.get("description", "")]))
-            results = {}
-        invocation.return_value(GLib.Variant("(o)", (request,)))
-        # The answer follows the reply, as the portal's own does.
-        GLib.idle_add(lambda: conn.emit_signal(
-            sender, request, "org.freedesktop.portal.Request", "Response",
-            GLib.Variant("(ua{sv})", (0, results))) and False)
+        invocation.return_value(GLib.Variant("(ua{sv})", (response, results)))
 
     def portal_property(self, conn, sender, path, iface, name):
         return GLib.Variant("u", 1)
@@ -139,7 +145,7 @@ def main():
         os.environ["DBUS_SESSION_BUS_ADDRESS"],
         Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
         Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-    services = Services(bus, record, "--no-host" not in flags)
+    services = Services(bus, record, "--no-host" not in flags, "--refuse" in flags)
     if "--watcher" in flags:
         register(bus, WATCHER_XML, "/StatusNotifierWatcher", services.watcher_call,
                  services.watcher_property)
@@ -147,7 +153,7 @@ def main():
     if "--portal" in flags:
         register(bus, PORTAL_XML, PORTAL_PATH, services.portal_call, services.portal_property)
         register(bus, CONTROL_XML, "/control", services.control_call)
-        own(bus, PORTAL)
+        own(bus, BACKEND)
     services.note("ready")
     GLib.MainLoop().run()
 

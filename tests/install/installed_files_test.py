@@ -25,6 +25,12 @@ def png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
+def desktop_entry(path):
+    """The keys of a desktop entry's [Desktop Entry] group."""
+    with open(path) as entry:
+        return dict(line.rstrip("\n").split("=", 1) for line in entry if "=" in line)
+
+
 class InstalledFiles(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -46,6 +52,7 @@ class InstalledFiles(unittest.TestCase):
 
     def test_each_file_is_in_its_place(self):
         for relative in ["share/applications/quorvel.desktop",
+                         "share/quorvel/autostart/quorvel.desktop",
                          f"share/metainfo/{APPSTREAM_ID}.metainfo.xml",
                          "share/icons/hicolor/scalable/apps/quorvel.svg",
                          "share/man/man1/quorvel.1.gz",
@@ -62,15 +69,22 @@ class InstalledFiles(unittest.TestCase):
                     png_size(self.path(f"share/icons/hicolor/{size}x{size}/apps/quorvel.png")),
                     (size, size))
 
-    def test_the_desktop_file_is_valid_and_names_what_is_installed(self):
-        desktop = self.path("share/applications/quorvel.desktop")
-        result = self.run_tool("desktop-file-validate", desktop)
-        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
-        with open(desktop) as entry:
-            fields = dict(line.rstrip("\n").split("=", 1) for line in entry if "=" in line)
-        self.assertTrue(os.access(self.path("bin/" + fields["Exec"].split()[0]), os.X_OK))
-        self.assertTrue(os.path.isfile(
-            self.path(f"share/icons/hicolor/scalable/apps/{fields['Icon']}.svg")))
+    def test_the_desktop_entries_are_valid_and_name_what_is_installed(self):
+        # The menu entry shows the window, of a copy already running too; the autostart
+        # entry starts the program as its options say. TryExec lets a desktop skip either
+        # entry once the program is gone (an autostart copy outlives a removed package).
+        for relative, command in [("share/applications/quorvel.desktop", "quorvel --show"),
+                                  ("share/quorvel/autostart/quorvel.desktop", "quorvel")]:
+            with self.subTest(relative):
+                entry = self.path(relative)
+                result = self.run_tool("desktop-file-validate", entry)
+                self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+                fields = desktop_entry(entry)
+                self.assertEqual(fields["Exec"], command)
+                self.assertEqual(fields["TryExec"], "quorvel")
+                self.assertTrue(os.access(self.path("bin/" + fields["TryExec"]), os.X_OK))
+                self.assertTrue(os.path.isfile(
+                    self.path(f"share/icons/hicolor/scalable/apps/{fields['Icon']}.svg")))
 
     def test_the_metainfo_is_valid_and_names_this_release(self):
         metainfo = self.path(f"share/metainfo/{APPSTREAM_ID}.metainfo.xml")
@@ -94,9 +108,12 @@ class InstalledFiles(unittest.TestCase):
         man = self.run_tool("man", "-l", self.path("share/man/man1/quorvel.1.gz"))
         self.assertEqual(man.returncode, 0, man.stderr)
         for word in ["--help", "--version", "--show", "--list", "--open NAME", "beep",
-                     "Quorvel.ini", "PUTTYDIR", "PUTTYSESSIONS", "XDG_CONFIG_HOME"]:
+                     "Quorvel.ini", "PUTTYDIR", "PUTTYSESSIONS", "XDG_CONFIG_HOME",
+                     "XDG_CACHE_HOME", "~/.config/autostart"]:
             with self.subTest(word):
                 self.assertIn(word.lower(), man.stdout.replace("\u2010", "-").lower())
+        # The copies meet under the user's own directories, never in /tmp.
+        self.assertNotIn("/tmp", man.stdout)
 
     def test_no_text_file_names_the_build_or_source_tree(self):
         trees = [os.path.realpath(BUILD_DIR).encode(), os.path.realpath(SOURCE_DIR).encode()]

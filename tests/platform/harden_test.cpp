@@ -25,4 +25,32 @@ TEST(HardenProcess, MakesTheProcessNotDumpable) {
     EXPECT_EQ(WEXITSTATUS(status), 10) << "dumpable before (1) and after (0)";
 }
 
+// Exits with four states, one bit each: dumpable inside a first RunInspectable, after
+// it, inside a second one once a secret was handled, and after that.
+[[noreturn]] void ExitWithInspectableStates() {
+    platform::HardenProcess();
+    int states[4] = {-1, -1, -1, -1};
+    platform::RunInspectable([&] { states[0] = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0); });
+    states[1] = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+    platform::NoteSecretHandled();
+    platform::RunInspectable([&] { states[2] = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0); });
+    states[3] = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+    int code = 0;
+    for (const int state : states) {
+        if (state < 0)
+            _exit(99); // a call that did not run
+        code = code * 2 + state;
+    }
+    _exit(code);
+}
+
+// Dumpable only inside the call, and never again once a secret was handled; the call
+// runs either way. In a fresh run of this program (gtest's "threadsafe" style runs it
+// again for this test alone), since other tests here handle secrets.
+TEST(HardenProcess, OpensToInspectionOnlyForACallBeforeAnySecret) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithInspectableStates(), ::testing::ExitedWithCode(0b1000), "")
+        << "dumpable inside the first call only";
+}
+
 } // namespace

@@ -15,7 +15,7 @@
 #include "ui/qt/taskbar.h"
 #include "ui/qt/text.h"
 #include "ui/qt/title_buttons.h"
-#include "ui/qt/tray_activation.h"
+#include "ui/qt/tray_icon.h"
 #include "ui/qt/tray_presence.h"
 
 #include <QActionGroup>
@@ -30,7 +30,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -169,12 +168,10 @@ void Tfrm_Main::BuildMenus() {
 
     // The program's icon, decoded once as it starts; a window made alone (by a test)
     // decodes its own.
-    TrayIcon = new QSystemTrayIcon(windowIcon().isNull() ? AppIcon() : windowIcon(), this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon = new ui::TrayIcon(
+        windowIcon().isNull() ? AppIcon() : windowIcon(), PopupMenu,
+        [this] { m_core.TrayIconDblClick(); }, this);
     TrayIcon->setToolTip(QString::fromLatin1(app::kApplicationTitle));
-    TrayIcon->setContextMenu(PopupMenu);
-    ui::ConnectTrayActivation(TrayIcon, [this] { m_core.TrayIconDblClick(); });
-    TrayIcon->show();
 
     const auto item = [this](const char* name) {
         return findChild<QAction*>(QString::fromLatin1(name));
@@ -536,12 +533,15 @@ bool Tfrm_Main::RegisterHotKey(std::uint32_t id, unsigned modifiers, unsigned vi
     const bool grabbed = ui::RegisterHotKey(this, id, modifiers, virtualKey);
     // Another program, or an earlier copy, may hold the key, and no client may grab one on
     // Wayland: the desktop portal is asked then, and where that fails too the key does
-    // nothing.
+    // nothing. Asked first thing once the event loop runs, ahead of anything queued after
+    // start-up: a copy that gives way to an earlier one never gets there, and asks no one.
     if (!grabbed || SessionOnWayland())
-        m_portalShortcut = new ui::PortalShortcut(
-            {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
-             PortalTrigger(modifiers, virtualKey)},
-            [this, id] { m_core.WMHotKey(id); }, this);
+        RunOnUiThread([this, id, modifiers, virtualKey] {
+            m_portalShortcut = new ui::PortalShortcut(
+                {QStringLiteral("show"), QStringLiteral("Show Quorvel"),
+                 PortalTrigger(modifiers, virtualKey)},
+                [this, id] { m_core.WMHotKey(id); }, this);
+        });
     return grabbed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/face.h"
 #include "app/main_window.h"
+#include "ui/qt/tray_icon.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@ class QFrame;
 class QLabel;
 class QListView;
 class QMenu;
-class QSystemTrayIcon;
 class QToolButton;
 
 namespace ui {
@@ -48,7 +48,7 @@ public:
         QAction* pm_p_SSH;
         QAction* pm_About;
         QMenu* pm_SelectSession;
-        QSystemTrayIcon* TrayIcon;
+        ui::TrayIcon* TrayIcon;
         ui::SessionsMenu* sessionsMenu;
         // The filter line under the list, shown while a filter is typed.
         QLabel* lbl_Filter;
@@ -126,7 +126,7 @@ private:
     QMenu* pm_SelectSession;
     // The check and radio items, with what each stands for.
     std::vector<std::pair<QAction*, app::Command>> m_checkItems;
-    QSystemTrayIcon* TrayIcon;
+    ui::TrayIcon* TrayIcon;
     std::unique_ptr<ui::SessionsMenu> m_sessionsMenu;
     QPointer<ui::PortalShortcut> m_portalShortcut;
 

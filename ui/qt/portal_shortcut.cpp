@@ -1,12 +1,16 @@
 #include "ui/qt/portal_shortcut.h"
 
+#include "platform/harden.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QRandomGenerator>
+
+#include <iostream>
+#include <utility>
 
 namespace ui {
 
@@ -42,6 +46,9 @@ const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+// How long the process stays open to inspection at most, should the portal not answer:
+// long enough for the bus to start a portal that is not running yet.
+constexpr int kBlockingTimeoutMs = 5000;
 
 // A handle token, the last element of a request's or session's object path; random, so
 // that two copies on one bus, or two requests of one copy, never share a path.
@@ -68,21 +75,19 @@ PortalShortcut::PortalShortcut(Shortcut shortcut, std::function<void()> activate
     , m_shortcut(std::move(shortcut))
     , m_activated(std::move(activated)) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        ReportNoShortcut();
         return;
+    }
     qDBusRegisterMetaType<PortalShortcutEntry>();
     qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
-    // Reading the interface's version starts the portal if the bus knows how, and fails
-    // where the portal lacks the interface: then nothing more is asked.
-    QDBusMessage version =
-        PortalCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    version.setArguments({kShortcutsInterface, QStringLiteral("version")});
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(version), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (!w->isError())
-            CreateSession();
-    });
+    bus.connect(kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
+                SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // The portal's first request from this connection is the one it checks the caller on.
+    // A portal that is missing, or lacks the interface, fails the call at once.
+    QVariantMap options{{QStringLiteral("session_handle_token"), NewToken()}};
+    Request(QStringLiteral("CreateSession"), {options}, SLOT(SessionCreated(uint, QVariantMap)),
+            Call::Blocking);
 }
 
 PortalShortcut::~PortalShortcut() {
@@ -93,24 +98,20 @@ PortalShortcut::~PortalShortcut() {
         QStringLiteral("Close")));
 }
 
-void PortalShortcut::CreateSession() {
-    QDBusConnection::sessionBus().connect(
-        kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
-        SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-    QVariantMap options{{QStringLiteral("session_handle_token"), NewToken()}};
-    Request(QStringLiteral("CreateSession"), {options}, SLOT(SessionCreated(uint, QVariantMap)));
-}
-
 void PortalShortcut::SessionCreated(uint response, const QVariantMap& results) {
     StopListening();
-    if (response != 0)
+    if (response != 0) {
+        ReportNoShortcut();
         return;
+    }
     // Documented as a string, though it names an object; either is taken.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     m_session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>()
                     ? handle.value<QDBusObjectPath>().path()
                     : handle.toString();
-    if (!m_session.isEmpty())
+    if (m_session.isEmpty())
+        ReportNoShortcut();
+    else
         BindShortcut();
 }
 
@@ -122,13 +123,15 @@ void PortalShortcut::BindShortcut() {
     Request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts),
              QString(), QVariantMap()},
-            SLOT(ShortcutsBound(uint, QVariantMap)));
+            SLOT(ShortcutsBound(uint, QVariantMap)), Call::Async);
 }
 
-void PortalShortcut::ShortcutsBound(uint, const QVariantMap&) {
+void PortalShortcut::ShortcutsBound(uint response, const QVariantMap&) {
     // Refused or granted, the session stays: the desktop may let the user bind the
     // shortcut later in its own settings, and Activated then arrives all the same.
     StopListening();
+    if (response != 0)
+        ReportNoShortcut();
 }
 
 void PortalShortcut::Activated(const QDBusObjectPath& session, const QString& id, qulonglong,
@@ -137,7 +140,8 @@ void PortalShortcut::Activated(const QDBusObjectPath& session, const QString& id
         m_activated();
 }
 
-void PortalShortcut::Request(const QString& method, QVariantList arguments, const char* slot) {
+void PortalShortcut::Request(const QString& method, QVariantList arguments, const char* slot,
+                             Call how) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString token = NewToken();
     // The options, always the last argument, name the request.
@@ -152,29 +156,39 @@ void PortalShortcut::Request(const QString& method, QVariantList arguments, cons
 
     QDBusMessage call = PortalCall(kShortcutsInterface, method);
     call.setArguments(arguments);
+    if (how == Call::Blocking) {
+        QDBusMessage reply;
+        platform::RunInspectable([&] { reply = bus.call(call, QDBus::Block, kBlockingTimeoutMs); });
+        RequestReplied(m_requestPath, reply);
+        return;
+    }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, predicted = m_requestPath](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
-                // Nothing to do once the answer has come (the next request may be under way).
-                if (!m_requestSlot || m_requestPath != predicted)
-                    return;
-                const QDBusPendingReply<QDBusObjectPath> reply = *w;
-                if (reply.isError()) {
-                    StopListening();
-                    return;
-                }
-                // An older portal picks a path of its own; its answer comes there.
-                const QString path = reply.value().path();
-                if (path != predicted) {
-                    const char* slot = m_requestSlot;
-                    StopListening();
-                    m_requestPath = path;
-                    m_requestSlot = slot;
-                    QDBusConnection::sessionBus().connect(kPortalService, path, kRequestInterface,
-                                                          QStringLiteral("Response"), this, slot);
-                }
+                RequestReplied(predicted, w->reply());
             });
+}
+
+void PortalShortcut::RequestReplied(const QString& predicted, const QDBusMessage& reply) {
+    // Nothing to do once the answer has come (the next request may be under way).
+    if (!m_requestSlot || m_requestPath != predicted)
+        return;
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        StopListening();
+        ReportNoShortcut();
+        return;
+    }
+    // An older portal picks a path of its own; its answer comes there.
+    const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
+    if (path != predicted) {
+        const char* slot = m_requestSlot;
+        StopListening();
+        m_requestPath = path;
+        m_requestSlot = slot;
+        QDBusConnection::sessionBus().connect(kPortalService, path, kRequestInterface,
+                                              QStringLiteral("Response"), this, slot);
+    }
 }
 
 void PortalShortcut::StopListening() {
@@ -183,6 +197,14 @@ void PortalShortcut::StopListening() {
     QDBusConnection::sessionBus().disconnect(kPortalService, m_requestPath, kRequestInterface,
                                              QStringLiteral("Response"), this, m_requestSlot);
     m_requestSlot = nullptr;
+}
+
+void PortalShortcut::ReportNoShortcut() {
+    if (std::exchange(m_reported, true))
+        return;
+    std::cerr << "quorvel: the desktop gives no global shortcut; to show the window from the "
+                 "keyboard, bind \"quorvel --show\" to a key in the desktop's keyboard "
+                 "settings\n";
 }
 
 } // namespace ui

@@ -1,11 +1,11 @@
 #include "ui/qt/tray_presence.h"
 
-#include <QSystemTrayIcon>
+#include "ui/qt/tray_icon.h"
 
 namespace ui {
 
 bool TrayAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return TrayThere();
 }
 
 } // namespace ui

@@ -1,0 +1,196 @@
+// The key to stored passwords in the desktop's keyring: Debian's gnome-keyring-daemon on a
+// bus of the test's own, its login keyring made and unlocked with a test password, and
+// everything it keeps under the test's home. What the keyring holds is read back with
+// secret-tool, from outside the code under test.
+
+#include "platform/error.h"
+#include "platform/protect.h"
+#include "support/session_bus.h"
+#include "support/test_home.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using platform::Protect;
+using platform::UnprotectStatus;
+using platform::UnprotectStored;
+using testing_support::ReadFile;
+using testing_support::SessionBus;
+using testing_support::TestHome;
+
+namespace {
+
+// What `command` printed, and whether it succeeded.
+std::optional<std::string> Output(const std::string& command) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char chunk[256];
+    while (const std::size_t n = fread(chunk, 1, sizeof chunk, pipe))
+        output.append(chunk, n);
+    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+bool SecretServiceOnBus() {
+    const auto reply = Output("gdbus call --session --dest org.freedesktop.DBus "
+                              "--object-path /org/freedesktop/DBus "
+                              "--method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets");
+    return reply && reply->find("true") != std::string::npos;
+}
+
+// gnome-keyring-daemon with only its Secret Service, on the bus of
+// $DBUS_SESSION_BUS_ADDRESS; ready (its name owned) once constructed, ended with the object.
+// Its keyrings live under $XDG_DATA_HOME, so a second daemon finds the first one's; what it
+// says (such as that no prompter is there) goes to `log`.
+class KeyringDaemon {
+public:
+    explicit KeyringDaemon(const std::string& log) {
+        int input[2];
+        if (pipe(input) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+            dup2(input[0], STDIN_FILENO);
+            close(input[0]);
+            close(input[1]);
+            execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground",
+                   "--components=secrets", "--unlock", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        // --unlock reads the login keyring's password, making the keyring the first time.
+        const std::string password = "test password";
+        if (write(input[1], password.data(), password.size()) != ssize_t(password.size()))
+            throw std::runtime_error("the keyring's password was not taken");
+        close(input[1]);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!SecretServiceOnBus()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("gnome-keyring-daemon did not take its name");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~KeyringDaemon() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    KeyringDaemon(const KeyringDaemon&) = delete;
+    KeyringDaemon& operator=(const KeyringDaemon&) = delete;
+
+    // Locks the login keyring, as the desktop does on a locked screen. No one can unlock
+    // it again here: the bus has no prompter to ask the user with.
+    void Lock() {
+        ASSERT_TRUE(Output("gdbus call --session --dest org.freedesktop.secrets "
+                           "--object-path /org/freedesktop/secrets "
+                           "--method org.freedesktop.Secret.Service.Lock "
+                           "\"['/org/freedesktop/secrets/collection/login']\""));
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class KeyringTest : public ::testing::Test {
+protected:
+    KeyringTest() { setenv("XDG_DATA_HOME", (home.root() + "/data").c_str(), 1); }
+
+    // The key as the keyring holds it (base64), or nothing.
+    std::optional<std::string> KeyInKeyring() {
+        return Output("secret-tool lookup purpose password-key");
+    }
+    bool KeyFileExists() { return std::filesystem::exists(keyFile); }
+    // The key file's key in base64, as the keyring keeps it.
+    std::string KeyFileAsText() {
+        const auto text = Output("base64 -w0 " + keyFile);
+        return text.value_or("");
+    }
+
+    TestHome home;
+    std::string keyFile = home.root() + "/config/quorvel/key";
+    std::string log = home.root() + "/keyring.log";
+};
+
+TEST_F(KeyringTest, TheKeyLivesInTheKeyringAndStaysThere) {
+    SessionBus bus(home.root());
+    std::optional<KeyringDaemon> keyring(std::in_place, log);
+    const std::string stored = Protect("pw one");
+    EXPECT_FALSE(KeyFileExists());
+    const auto key = KeyInKeyring();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->size(), 44u) << "32 bytes in base64";
+    EXPECT_EQ(UnprotectStored(stored).secret, "pw one");
+
+    // In the login keyring on disk, not in one that ends with the session.
+    keyring.reset();
+    keyring.emplace(log);
+    EXPECT_EQ(KeyInKeyring(), key);
+    const auto opened = UnprotectStored(stored);
+    EXPECT_EQ(opened.status, UnprotectStatus::Opened);
+    EXPECT_EQ(opened.secret, "pw one");
+    EXPECT_EQ(UnprotectStored(Protect("pw two")).secret, "pw two");
+    EXPECT_EQ(KeyInKeyring(), key) << "one key for every password";
+}
+
+TEST_F(KeyringTest, AKeyFileMovesIntoTheKeyringOnceAPasswordOpensWithIt) {
+    SessionBus bus(home.root());
+    // A bus without a Secret Service keeps the key in a file, as before.
+    const std::string old = Protect("old pw");
+    ASSERT_TRUE(KeyFileExists());
+    const std::string fileKey = KeyFileAsText();
+
+    KeyringDaemon keyring(log);
+    const std::string newer = Protect("new pw");
+    EXPECT_EQ(KeyInKeyring(), fileKey) << "copied into the keyring";
+    EXPECT_TRUE(KeyFileExists()) << "kept until a password opens with the keyring's copy";
+
+    const auto opened = UnprotectStored(old);
+    EXPECT_EQ(opened.status, UnprotectStatus::Opened);
+    EXPECT_EQ(opened.secret, "old pw");
+    EXPECT_FALSE(KeyFileExists());
+    EXPECT_EQ(UnprotectStored(newer).secret, "new pw");
+    EXPECT_EQ(KeyInKeyring(), fileKey);
+}
+
+TEST_F(KeyringTest, AKeyringOutOfReachIsToldApartFromADamagedValue) {
+    SessionBus bus(home.root());
+    std::optional<KeyringDaemon> keyring(std::in_place, log);
+    const std::string stored = Protect("pw");
+    std::string damaged = stored;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(UnprotectStored(damaged).status, UnprotectStatus::Unreadable);
+
+    keyring->Lock();
+    EXPECT_EQ(UnprotectStored(stored).status, UnprotectStatus::KeyUnavailable);
+    EXPECT_EQ(platform::Unprotect(stored), std::nullopt) << "never a wrong password";
+    // A new key would orphan every password the keyring's key protects.
+    try {
+        Protect("another");
+        ADD_FAILURE() << "a password was protected without the keyring's key";
+    } catch (const platform::Error& error) {
+        EXPECT_STREQ(error.what(), platform::kKeyringUnreachable);
+    }
+    EXPECT_FALSE(KeyFileExists());
+
+    // No Secret Service at all: the key that moved there is out of reach all the same.
+    keyring.reset();
+    const auto gone = UnprotectStored(stored);
+    EXPECT_EQ(gone.status, UnprotectStatus::KeyUnavailable);
+    EXPECT_EQ(gone.secret, "");
+}
+
+} // namespace
