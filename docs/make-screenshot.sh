@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes docs/screenshot.png: Quorvel's real main window and its tray menu with the
-# "Sessions" submenu open, and docs/filter.png: the window with a filter typed into its
-# list, on a virtual X server (Xvfb) with trayer as the tray. Quorvel
+# "Sessions" submenu open, docs/filter.png: the window with a filter typed into its
+# list, and docs/groups.png: sessions named with "/" nested in groups, the tray menu open
+# on a group in a group, on a virtual X server (Xvfb) with trayer as the tray. Quorvel
 # runs from a copy in a temporary directory with a private HOME and PUTTYDIR holding a
 # few sample sessions, so nothing of the user's own is shown or touched.
 # Usage: docs/make-screenshot.sh [build directory, default build]
@@ -10,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 out=$here/screenshot.png
 filter_out=$here/filter.png
+groups_out=$here/groups.png
 for tool in Xvfb trayer xdotool import convert display; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (import, convert and display: apt-get install imagemagick)" >&2; exit 1; }
 done
@@ -18,6 +20,8 @@ work=$(mktemp -d)
 pids=""
 cleanup() {
     for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    # Quorvel writes its settings as it ends.
+    wait
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -55,24 +59,32 @@ export DISPLAY=":$(head -n 1 "$work/displayfd")"
 # exits with status 1 all the same; a missing colour only makes the picture darker.
 convert -size 1280x800 xc:'#6f8496' "$work/desktop.png"
 display -window root "$work/desktop.png" || true
-trayer --edge top --align right --widthtype pixel --width 100 --height 24 \
-    --transparent true --tint 0xdddddd --alpha 0 >/dev/null 2>&1 &
-pids="$pids $!"
-sleep 1
-"$work/app/quorvel" >/dev/null 2>&1 &
-quorvel=$!
-pids="$quorvel $pids"
-xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
-
-# The tray icon is the program's small window in the tray strip along the top.
-icon=""
-for window in $(xdotool search --pid "$quorvel"); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
-        icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
-    fi
-done
-[ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
+# A tray along the top at `$1` (left or right).
+start_tray() {
+    trayer --edge top --align "$1" --widthtype pixel --width 100 --height 24 \
+        --transparent true --tint 0xdddddd --alpha 0 >/dev/null 2>&1 &
+    tray=$!
+    pids="$pids $tray"
+    sleep 1
+}
+start_tray right
+# Starts Quorvel, waits for its window and finds its tray icon: the program's small window
+# in the tray strip along the top.
+start_quorvel() {
+    "$work/app/quorvel" >/dev/null 2>&1 &
+    quorvel=$!
+    pids="$quorvel $pids"
+    xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+    icon=""
+    for window in $(xdotool search --pid "$quorvel"); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ]; then
+            icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+        fi
+    done
+    [ -n "$icon" ] || { echo "the tray icon did not appear" >&2; exit 1; }
+}
+start_quorvel
 # shellcheck disable=SC2086
 xdotool mousemove $icon click 3
 sleep 0.5
@@ -93,3 +105,27 @@ sleep 0.5
 import -window root "$work/filter-root.png"
 convert "$work/filter-root.png" -crop 220x300+680+0 +repage "$filter_out"
 echo "wrote $filter_out"
+
+# Groups: the same window over sessions named "<group>/<name>", GroupSeparator=/, with the
+# tray on the left, where each menu opens to the right of the one before.
+kill "$quorvel" "$tray"
+wait "$quorvel" "$tray" 2>/dev/null || true
+display -window root "$work/desktop.png" || true
+start_tray left
+rm -f "$PUTTYDIR"/sessions/*
+for name in prod%2Fweb-01 prod%2Fweb-02 prod%2Fdb%2Fprimary prod%2Fdb%2Freplica \
+    staging%2Fweb staging%2Fdb lab%2Frouter%20%28lab%29 backup%20server mail.example.org; do
+    printf 'HostName=%s\n' "$name" >"$PUTTYDIR/sessions/$name"
+done
+printf '[PROGRAM]\nPUTTY=%s\n[LOCATION]\nWidth=170\nHeight=250\nLeft=630\nTop=34\n[S-OPTION]\nGroupSeparator=/\n' \
+    "$here/../tests/support/putty-recorder" >"$work/app/Quorvel.ini"
+start_quorvel
+# shellcheck disable=SC2086
+xdotool mousemove $icon click 3
+sleep 0.5
+# Into "&Sessions", its second group ("prod") and that group's first, "db".
+xdotool key Down Down Down Right Down Right Right
+sleep 0.5
+import -window root "$work/groups-root.png"
+convert "$work/groups-root.png" -crop 810x300+0+0 +repage "$groups_out"
+echo "wrote $groups_out"
