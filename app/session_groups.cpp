@@ -3,7 +3,7 @@
 #include "platform/characters.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 namespace app {
 
@@ -79,6 +79,19 @@ SessionLevel SessionGroups::Level(const std::vector<SessionEntry>& entries,
             place(index);
     }
     return level;
+}
+
+void UnopenedGroups::Add(const void* submenu, SessionGroup group) {
+    m_groups.emplace(submenu, std::move(group));
+}
+
+std::optional<SessionGroup> UnopenedGroups::Open(const void* submenu) {
+    const auto unopened = m_groups.find(submenu);
+    if (unopened == m_groups.end())
+        return std::nullopt;
+    SessionGroup group = std::move(unopened->second);
+    m_groups.erase(unopened);
+    return group;
 }
 
 } // namespace app

@@ -4,8 +4,10 @@
 #include "app/session_entry.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace app {
@@ -82,5 +84,18 @@ private:
 
 // The GroupSeparator setting's SessionGroups, read in the system's text.
 SessionGroups SessionGroupsOf(const std::string& setting);
+
+// The groups whose submenus a face has made but not yet filled, by the handle it knows
+// each submenu by.
+class UnopenedGroups {
+public:
+    void Add(const void* submenu, SessionGroup group);
+    // The group of `submenu` as it first opens; nothing later, or for any other menu.
+    std::optional<SessionGroup> Open(const void* submenu);
+    void Clear() { m_groups.clear(); }
+
+private:
+    std::unordered_map<const void*, SessionGroup> m_groups;
+};
 
 } // namespace app

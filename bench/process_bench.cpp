@@ -163,6 +163,44 @@ double PeakMiB(pid_t pid) {
     return 0;
 }
 
+// The middle of the tray icon that the program whose resource name (its executable's file
+// name) is `resourceName` docks, once it is there.
+std::optional<bench::MapWatch::Point> WaitForIcon(bench::MapWatch& watch,
+                                                  const std::string& resourceName) {
+    std::optional<bench::MapWatch::Point> icon;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return icon;
+}
+
+constexpr auto kQuiet = std::chrono::milliseconds(250);
+constexpr unsigned kRightButton = 3;
+
+struct Shown {
+    double milliseconds;
+    double peakMiB;
+};
+
+// Once the program `pid` has settled: Super+Q until its window named `title` is mapped, and
+// then its peak resident size; ends the program.
+std::optional<Shown> ShowAndEnd(bench::MapWatch& watch, pid_t pid, const char* title) {
+    Settle(pid, kQuiet);
+    watch.Drain();
+    watch.KeyDown(XK_Super_L);
+    const auto start = Clock::now();
+    watch.Tap(XK_q);
+    const bool shown = watch.WaitForMap(title, 10);
+    const double milliseconds = MillisecondsSince(start);
+    watch.KeyUp(XK_Super_L);
+    Settle(pid, kQuiet);
+    const double peakMiB = PeakMiB(pid);
+    Stop(pid);
+    if (!shown)
+        return std::nullopt;
+    return Shown{milliseconds, peakMiB};
+}
+
 struct Response {
     double menuMilliseconds;
     double showMilliseconds;
@@ -176,19 +214,14 @@ struct Response {
 std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::string>& args,
                                 const std::string& resourceName, const char* title) {
     const pid_t pid = SpawnQuiet(args);
-    std::optional<bench::MapWatch::Point> icon;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::optional<bench::MapWatch::Point> icon = WaitForIcon(watch, resourceName);
     if (!icon) {
         Stop(pid);
         return std::nullopt;
     }
-    constexpr auto quiet = std::chrono::milliseconds(250);
-    constexpr unsigned kRightButton = 3;
-    Settle(pid, quiet);
+    Settle(pid, kQuiet);
     watch.Drain();
-    auto start = Clock::now();
+    const auto start = Clock::now();
     watch.Press(*icon, kRightButton);
     const std::optional<Window> menu = watch.WaitForPopup(10);
     const double menuMilliseconds = MillisecondsSince(start);
@@ -199,20 +232,10 @@ std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::s
         Stop(pid);
         return std::nullopt;
     }
-    Settle(pid, quiet);
-    watch.Drain();
-    watch.KeyDown(XK_Super_L);
-    start = Clock::now();
-    watch.Tap(XK_q);
-    const bool shown = watch.WaitForMap(title, 10);
-    const double showMilliseconds = MillisecondsSince(start);
-    watch.KeyUp(XK_Super_L);
-    Settle(pid, quiet);
-    const double peakMiB = PeakMiB(pid);
-    Stop(pid);
+    const std::optional<Shown> shown = ShowAndEnd(watch, pid, title);
     if (!shown)
         return std::nullopt;
-    return Response{menuMilliseconds, showMilliseconds, peakMiB};
+    return Response{menuMilliseconds, shown->milliseconds, shown->peakMiB};
 }
 
 struct GroupOpening {
@@ -229,14 +252,9 @@ struct GroupOpening {
 std::optional<GroupOpening> OpenGroup(bench::MapWatch& watch, const std::vector<std::string>& args,
                                       const std::string& resourceName, const char* title) {
     const pid_t pid = SpawnQuiet(args);
-    std::optional<bench::MapWatch::Point> icon;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    constexpr auto quiet = std::chrono::milliseconds(250);
-    constexpr unsigned kRightButton = 3;
+    const std::optional<bench::MapWatch::Point> icon = WaitForIcon(watch, resourceName);
     const auto opened = [&](unsigned long keysym) -> std::optional<double> {
-        Settle(pid, quiet);
+        Settle(pid, kQuiet);
         watch.Drain();
         const auto start = Clock::now();
         watch.Tap(keysym);
@@ -247,7 +265,7 @@ std::optional<GroupOpening> OpenGroup(bench::MapWatch& watch, const std::vector<
     std::optional<Window> menu;
     std::optional<double> sessions, group;
     if (icon) {
-        Settle(pid, quiet);
+        Settle(pid, kQuiet);
         watch.Drain();
         watch.Press(*icon, kRightButton);
         menu = watch.WaitForPopup(10);
@@ -261,18 +279,10 @@ std::optional<GroupOpening> OpenGroup(bench::MapWatch& watch, const std::vector<
         Stop(pid);
         return std::nullopt;
     }
-    Settle(pid, quiet);
-    watch.Drain();
-    watch.KeyDown(XK_Super_L);
-    watch.Tap(XK_q);
-    watch.KeyUp(XK_Super_L);
-    const bool shown = watch.WaitForMap(title, 10);
-    Settle(pid, quiet);
-    const double peakMiB = PeakMiB(pid);
-    Stop(pid);
+    const std::optional<Shown> shown = ShowAndEnd(watch, pid, title);
     if (!shown)
         return std::nullopt;
-    return GroupOpening{*sessions, *group, peakMiB};
+    return GroupOpening{*sessions, *group, shown->peakMiB};
 }
 
 // The peak resident size of a program that shows a window named `title`, once settled.

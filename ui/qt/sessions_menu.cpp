@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QTimer>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -73,7 +74,7 @@ void SessionsMenu::SetEntries(const std::vector<app::SessionEntry>& entries) {
     m_entries = &entries;
     m_nested = m_groups.Nested();
     if (m_nested) {
-        m_unopened.clear();
+        m_unopened.Clear();
         m_levelFilled = false;
         if (!m_menu->actions().isEmpty())
             ReplaceMenu();
@@ -116,7 +117,7 @@ void SessionsMenu::FillLevel(QMenu* menu, const app::SessionGroup* group) {
         auto* submenu = new QMenu(Text(std::string(each.caption)), menu);
         connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { OpenGroup(submenu); });
         items.append(submenu->menuAction());
-        m_unopened.emplace(submenu, std::move(each));
+        m_unopened.Add(submenu, std::move(each));
     }
     for (const app::SessionItem& each : level.items) {
         auto* item = new QAction(menu);
@@ -127,12 +128,8 @@ void SessionsMenu::FillLevel(QMenu* menu, const app::SessionGroup* group) {
 }
 
 void SessionsMenu::OpenGroup(QMenu* menu) {
-    const auto unopened = m_unopened.find(menu);
-    if (unopened == m_unopened.end())
-        return;
-    const app::SessionGroup group = std::move(unopened->second);
-    m_unopened.erase(unopened);
-    FillLevel(menu, &group);
+    if (const std::optional<app::SessionGroup> group = m_unopened.Open(menu))
+        FillLevel(menu, &*group);
 }
 
 // Returns whether the submenu is complete. The items are added from the end, each before

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -66,7 +65,7 @@ private:
     // submenus not yet opened with the entries each is to show.
     bool m_nested = false;
     bool m_levelFilled = false;
-    std::unordered_map<QMenu*, app::SessionGroup> m_unopened;
+    app::UnopenedGroups m_unopened;
     // Whether the submenu was ever opened (or completed), and so keeps up with the list.
     bool m_wanted = false;
     // The submenu's progress towards the entries: its first m_kept items were there before

@@ -80,12 +80,8 @@ void Menus::ShowSessions(const std::vector<app::SessionEntry>& entries,
 
 void Menus::Opening(HMENU menu) {
     if (menu != m_sessions) {
-        const auto unopened = m_unopened.find(menu);
-        if (unopened == m_unopened.end())
-            return;
-        const app::SessionGroup group = std::move(unopened->second);
-        m_unopened.erase(unopened);
-        FillLevel(menu, &group);
+        if (const std::optional<app::SessionGroup> group = m_unopened.Open(menu))
+            FillLevel(menu, &*group);
         return;
     }
     // The ids of the groups' items run out after some 45,000 items made: the groups
@@ -98,7 +94,7 @@ void Menus::Opening(HMENU menu) {
     // A group's submenu goes with its item.
     while (GetMenuItemCount(m_sessions) > 0)
         DeleteMenu(m_sessions, 0, MF_BYPOSITION);
-    m_unopened.clear();
+    m_unopened.Clear();
     m_itemEntries.clear();
     if (m_groups->Nested()) {
         FillLevel(m_sessions, nullptr);
@@ -121,7 +117,7 @@ void Menus::FillLevel(HMENU menu, const app::SessionGroup* group) {
         HMENU submenu = CreatePopupMenu();
         AppendMenuA(menu, MF_STRING | MF_POPUP, UINT_PTR(submenu),
                     std::string(each.caption).c_str());
-        m_unopened.emplace(submenu, std::move(each));
+        m_unopened.Add(submenu, std::move(each));
     }
     for (const app::SessionItem& each : level.items) {
         if (each.kind == app::ItemKind::Separator) {

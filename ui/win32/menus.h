@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <windows.h>
@@ -57,7 +56,7 @@ private:
     // offset here, and the group submenus not yet opened keep the entries each will show.
     const app::SessionGroups* m_groups = nullptr;
     std::vector<std::size_t> m_itemEntries;
-    std::unordered_map<HMENU, app::SessionGroup> m_unopened;
+    app::UnopenedGroups m_unopened;
 };
 
 // Opens `menu` at the screen point `at` for `owner`, which gets the menu's notifications
