@@ -2,11 +2,13 @@
 BUILD ?= build
 TEST_BUILD ?= build-tests
 WIN_BUILD ?= build-win32
+WIN_RELEASE_BUILD ?= build-win32-release
 JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-windows bench deps run-deps build fuzz fuzz-build package package-deps
+.PHONY: run test test-windows bench deps run-deps build fuzz fuzz-build package package-deps \
+	package-windows
 
 deps:
 	./scripts/install-deps.sh
@@ -27,6 +29,15 @@ package-deps:
 # The Release build of `make run`, as build/quorvel_<version>_<arch>.deb.
 package: package-deps build
 	cd $(BUILD) && cpack -G DEB
+
+# The Release cross build of quorvel.exe for Windows users, packed as
+# build-win32-release/quorvel-<version>-x64.msi (Windows Installer, made by wixl) and
+# build-win32-release/quorvel-<version>-x64.zip.
+package-windows:
+	./scripts/install-deps.sh package-windows
+	cmake -S . -B $(WIN_RELEASE_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WIN_RELEASE_BUILD) -j $(JOBS) --target package_windows
 
 test: deps fuzz-build
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_BUILD_TESTS=ON

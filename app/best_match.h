@@ -20,7 +20,7 @@ std::vector<std::uint64_t> EntryFrecencies(const std::vector<SessionEntry>& entr
 
 // Which of the filter's hits is the best match, as a position in `hits` (indices into
 // the list). `foldedNames` are the entries' names and `foldedQuery` the filter, both
-// with letter case folded (FoldCase); the query's surrounding blanks do not count.
+// with letter case folded (platform::FoldCase); the query's surrounding blanks do not count.
 // Best is a name that starts with the query, then the higher frecency (`frecencies`
 // by entry index; an entry past its end counts 0), then the shorter name, then the
 // earlier hit. Nothing without hits. Linear in the hits, with no lookup by name.

@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 
+#include "platform/charset.h"
+
 namespace app {
 
 bool MainWindow::KeyDown(KeyPlace place, int key, unsigned modifiers, bool repeated) {
@@ -32,7 +34,7 @@ void MainWindow::Act(KeyAction action) {
         break;
     case KeyAction::FilterBack:
         if (!Filter().empty())
-            ApplyFilter(WithoutLastCharacter(Filter()), false);
+            ApplyFilter(platform::WithoutLastCharacter(Filter()), false);
         break;
     case KeyAction::Delete:
         pm_s_deleteClick();

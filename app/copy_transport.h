@@ -9,10 +9,11 @@
 
 namespace app {
 
-// How copies of the program reach each other: the face's carrier for the request and
-// answer lines of instance/prior_request.h (POSIX: a local socket at the meeting place;
-// Windows: WM_COPYDATA between the copies' application windows). What a request means
-// and what is answered is decided above it.
+// How copies of the program reach each other, in the request and answer lines of
+// instance/prior_request.h. What a request means and what is answered is decided above.
+
+// The first copy's side, which its face carries (POSIX: a local socket at the meeting
+// place; Windows: WM_COPYDATA to the copy's application window).
 class CopyTransport {
 public:
     // Takes a request line, its newline removed; gives the answer line, newline included.
@@ -25,9 +26,17 @@ public:
     virtual bool Listen(const std::string& meetingPlace, Answerer answer) = 0;
     // The first copy stops answering and removes its meeting place.
     virtual void StopListening() = 0;
-    // A later copy's side: hands `request` to the copy answering at `meetingPlace` and
-    // gives its answer line without the newline; nothing when no copy could be reached or
-    // none answered in time.
+};
+
+// A later copy's side: it needs no window system, so that a copy hands its request over
+// where no display can be had, before any window is made.
+class HandOver {
+public:
+    virtual ~HandOver() = default;
+
+    // Hands `request` to the copy answering at `meetingPlace` and gives its answer line
+    // without the newline; nothing when no copy could be reached or none answered in time.
+    // A first copy that holds its claim but does not listen yet is waited for as briefly.
     virtual std::optional<std::string> Ask(const std::string& meetingPlace,
                                            const instance::PriorRequest& request) = 0;
 };

@@ -14,6 +14,7 @@ constexpr DesignedControl kLoginControls[] = {
     {LoginControl::SavePW, "cb_SavePW", "Save", {72, 93, 49, 17}},
     {LoginControl::Open, "btn_Open", "&OPEN", {174, 128, 75, 25}},
     {LoginControl::Cancel, "btn_Cancel", "&Cancel", {256, 128, 75, 25}},
+    {LoginControl::Notice, "lbl_Notice", "", {8, 124, 160, 33}},
 };
 
 } // namespace
@@ -24,6 +25,11 @@ std::string FilterLine(const std::string& filter) {
 
 std::span<const DesignedControl> LoginControls() {
     return kLoginControls;
+}
+
+bool InGroupBox(LoginControl control) {
+    return control != LoginControl::GroupBox && control != LoginControl::Open &&
+           control != LoginControl::Cancel && control != LoginControl::Notice;
 }
 
 } // namespace app

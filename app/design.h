@@ -36,7 +36,7 @@ inline constexpr int kMenuOffset = 5;
 std::string FilterLine(const std::string& filter);
 
 // The login dialog (frm_InputUser): its client area and caption, and its controls (the
-// group box's own in its coordinates, the rest in the dialog's).
+// group box's own in its coordinates, the rest in the dialog's: InGroupBox()).
 inline constexpr int kLoginWidth = 339;
 inline constexpr int kLoginHeight = 159;
 inline constexpr const char* kLoginCaption = "Quorvel - Auto Login";
@@ -51,6 +51,7 @@ enum class LoginControl {
     SavePW,
     Open,
     Cancel,
+    Notice, // a line of text left of the buttons, shown only when there is something to say
 };
 
 struct DesignedControl {
@@ -61,5 +62,8 @@ struct DesignedControl {
 };
 
 std::span<const DesignedControl> LoginControls();
+
+// Whether `control` lies in the group box, placed in its coordinates.
+bool InGroupBox(LoginControl control);
 
 } // namespace app

@@ -26,13 +26,15 @@ struct WindowGeometry {
 enum class PopUpAt { Mouse, Selection };
 
 // What the login dialog's fields show: the two edits' texts, the two Save boxes' ticks,
-// and where the focus goes as it opens. A password held here is wiped when it goes.
+// and where the focus goes as it opens; and the notice line under the fields
+// (LoginControl::Notice), hidden while empty. A password held here is wiped when it goes.
 struct LoginView {
     std::string userName;
     std::string userPW;
     bool saveName = false;
     bool savePW = false;
     LoginField focus = LoginField::UserName;
+    std::string notice;
 
     ~LoginView() { platform::SecureWipe(userPW); }
 };
@@ -94,7 +96,8 @@ public:
     virtual bool TrayAvailable() const = 0;
     // Closes the window, which calls MainWindow::Close().
     virtual void CloseWindow() = 0;
-    // Ends the event loop once the handler at work returns.
+    // Ends the event loop once the handler at work returns. A box, prompt or chooser that a
+    // handler waits in meanwhile ends as cancelled, so that handler returns too.
     virtual void Quit() = 0;
     // The window's caption and the tray icon's hint.
     virtual void SetCaption(const std::string& caption) = 0;

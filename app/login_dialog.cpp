@@ -11,9 +11,10 @@ LoginDialog::LoginDialog(Face& face, OpenedLogin& request, Launch launch)
     , m_request(request)
     , m_launch(std::move(launch)) {}
 
-void LoginDialog::FormShow() {
+void LoginDialog::FormShow(const std::string& notice) {
     LoginConfirmed = false;
     LoginView view;
+    view.notice = notice;
     if (!m_request.LoadedUserName.empty()) {
         view.userName = m_request.LoadedUserName;
         view.saveName = true;

@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The dialog's notice when the session's stored password could not be read because the
+// desktop's keyring, which holds the key to it, cannot be reached.
+inline constexpr const char* kKeyringUnreachableNotice = "Keyring out of reach: type the password.";
+
 // The state of one open request: the session being opened and the values loaded for it.
 // The main window's OpenSession sets it; the login dialog asks for that session with it.
 struct OpenedLogin {
@@ -34,8 +38,8 @@ public:
     bool LoginKeyMissing = false;
 
     // Shows the dialog for the request: the loaded values, each with its Save box ticked,
-    // and the focus on the first thing left to do.
-    void FormShow();
+    // the focus on the first thing left to do, and `notice` (none when empty).
+    void FormShow(const std::string& notice = {});
     // What the fields were last filled with, until the dialog closes.
     const LoginView& Shown() const { return m_shown; }
 

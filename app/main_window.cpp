@@ -3,7 +3,8 @@
 // sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
 // Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
 // (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
-// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey).
+// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey), and what the program
+// remembers of earlier runs (Usage).
 
 #include "app/main_window.h"
 
@@ -38,6 +39,18 @@ MainWindow::MainWindow(Face& face, Launcher launcher)
                            bool hostMode) { LaunchPutty(target, user, password, hostMode); }) {}
 
 void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
+    m_starting = true;
+    StartUp(arguments);
+    m_starting = false;
+    // A signal ended what start-up waited in; start-up went on as after a cancel, and unless
+    // that already ended the program, it closes now.
+    if (m_endSignalled && !m_endRequested) {
+        Close();
+        m_endRequested = true;
+    }
+}
+
+void MainWindow::StartUp(const std::vector<std::string>& arguments) {
     try {
         ReadSettings();
     } catch (const std::exception& error) {
@@ -47,6 +60,9 @@ void MainWindow::FormCreate(const std::vector<std::string>& arguments) {
         return;
     }
     RefreshSessions();
+    // The addresses of earlier runs come back into the quick-connect box, oldest first.
+    for (const std::string& address : Usage().History())
+        m_face.AddToHistory(address);
     m_startedHidden = m_options.hideOnStartup;
     RegisterShowHotKey();
     if (PuttyPath.empty()) {
@@ -85,6 +101,12 @@ void MainWindow::ReadSettings() {
     m_groupSeparator = settings.ReadString("S-OPTION", "GroupSeparator", "");
     m_sessionGroups = SessionGroupsOf(m_groupSeparator);
     ShowOptions();
+}
+
+UsageStore& MainWindow::Usage() {
+    if (!m_usage)
+        m_usage.emplace(UsageFilePath(SettingsFilePath()));
+    return *m_usage;
 }
 
 void MainWindow::ShowMainWindow() {
@@ -137,7 +159,16 @@ void MainWindow::Close() {
 }
 
 void MainWindow::EndSignal() {
-    pm_ExitClick();
+    if (std::exchange(m_endSignalled, true)) {
+        FreezeSettings();
+        m_face.Quit();
+        return;
+    }
+    // Quit ends the wait that start-up may be in, as a cancel would; FormCreate closes.
+    if (m_starting)
+        m_face.Quit();
+    else
+        pm_ExitClick();
 }
 
 void MainWindow::QueryEndSession() {

@@ -5,6 +5,7 @@
 #include "app/session_filter.h"
 #include "app/session_groups.h"
 #include "app/session_hosts.h"
+#include "app/usage_store.h"
 
 #include "platform/process.h"
 
@@ -25,7 +26,7 @@ namespace app {
 //   main_window.cpp   start-up, show and hide, close and the session's end, the options,
 //                     About, the show hot key
 //   commands.cpp      the keys and the menu items, dispatched to their handlers
-//   launch_putty.cpp  quick connect, "&New Session", LaunchPutty
+//   launch_putty.cpp  quick connect, "&New Session", links, LaunchPutty
 //   session_list.cpp  the list: refreshing, selecting, the typed filter
 //   open_session.cpp  opening a saved session
 //   maintenance.cpp   copy, rename, delete, export
@@ -74,7 +75,10 @@ public:
     // or the application window): saves the settings and releases the hot key once, then
     // ends the event loop, also when the settings cannot be saved (the error is shown).
     void Close();
-    // SIGTERM, SIGHUP and SIGINT: the program closes as "&Close" closes it.
+    // SIGTERM, SIGHUP and SIGINT: the program closes as "&Close" closes it. During start-up
+    // the chooser or box it waits in ends as cancelled, start-up goes on as a cancel lets it,
+    // and the program then closes. A second signal, while the first is served (a box about
+    // a refused write waits for an answer), ends the program at once, writing nothing more.
     void EndSignal();
     // The desktop session is about to end: both windows are asked whether they may close,
     // which saves the settings, releases the hot key and starts nothing.
@@ -118,7 +122,12 @@ public:
     // The quick-connect box: Enter, or a pick from its open drop-down list.
     void cb_FastOpenClick(const std::string& text);
     void pm_NewClick();
-    void LaunchPutty(const std::string& target, const std::string& user,
+    // A link such as "ssh://alice@host:2222" (launch/link.h): starts PuTTY for it. A box
+    // says why a link is refused, and that a password in it was not passed on.
+    void OpenLink(const std::string& link);
+    // Returns whether PuTTY started. A saved session that PuTTY opens is remembered in the
+    // usage file.
+    bool LaunchPutty(const std::string& target, const std::string& user,
                      const std::string& password, bool hostMode);
 
     void OpenSession(const std::string& name);
@@ -131,6 +140,7 @@ public:
     void pm_exportClick();
 
 private:
+    void StartUp(const std::vector<std::string>& arguments);
     void ReadSettings();
     void RegisterShowHotKey();
     void UnregisterShowHotKey();
@@ -146,14 +156,23 @@ private:
     void ApplyFilter(const std::string& query, bool keepSelection);
     void ReadHostsWhenNeeded();
     void HostsRead(unsigned generation, const std::vector<std::string>& hosts);
+    // What the program remembers of the sessions opened and the addresses used, read from
+    // the usage file beside the settings file when first needed. A change the file cannot
+    // take is kept and written with the next one, and is not reported: the settings file
+    // beside it reports a directory that refuses writes as the window hides, and no open
+    // is held up or followed by a box for it.
+    UsageStore& Usage();
 
     Face& m_face;
     Launcher m_launch;
     LoginDialog m_loginDialog;
     std::vector<SessionEntry> m_sessions;
     SessionFilter m_filter;
-    // The hosts being read for the entries of generation m_entriesGeneration. It reads
-    // m_sessions in place, so it is declared after it and goes first.
+    std::optional<UsageStore> m_usage;
+    // The filter's frecencies are out of date: worked out again when a filter next picks
+    // its best match.
+    bool m_frecenciesStale = true;
+    // The hosts being read for the entries of generation m_entriesGeneration.
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
     Options m_options;
@@ -161,6 +180,8 @@ private:
     std::string m_groupSeparator;
     SessionGroups m_sessionGroups;
     bool m_endRequested = false;
+    bool m_starting = false;
+    bool m_endSignalled = false;
     bool m_startedHidden = false;
     bool m_closed = false;
     bool m_settingsFrozen = false;

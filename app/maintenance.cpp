@@ -1,5 +1,6 @@
 // Copying, renaming, deleting and exporting saved sessions: pm_s_copyClick,
-// pm_s_renameClick, pm_s_deleteClick, pm_exportClick.
+// pm_s_renameClick, pm_s_deleteClick, pm_exportClick. What the usage file knows of a
+// session follows its rename and goes with its deletion; a copy starts unknown.
 
 #include "app/main_window.h"
 
@@ -15,9 +16,18 @@ void MainWindow::SayNameTaken(const std::string& name) {
 void MainWindow::pm_s_renameClick() {
     if (!SelectedSession.empty()) {
         const std::string newName = m_face.Prompt("ReName", "Input Name", SelectedSession);
-        if (!newName.empty() && newName != SelectedSession &&
-            MoveSession(SelectedSession, newName, true) == MoveResult::TargetExists)
-            SayNameTaken(newName);
+        if (!newName.empty() && newName != SelectedSession) {
+            switch (MoveSession(SelectedSession, newName, true)) {
+            case MoveResult::Moved:
+                Usage().FollowRename(SelectedSession, newName);
+                break;
+            case MoveResult::TargetExists:
+                SayNameTaken(newName);
+                break;
+            case MoveResult::SourceMissing:
+                break;
+            }
+        }
     }
     RefreshSessions();
 }
@@ -42,8 +52,8 @@ void MainWindow::pm_s_copyClick() {
 void MainWindow::pm_s_deleteClick() {
     if (!m_face.Confirm("Delete?"))
         return;
-    if (!SelectedSession.empty())
-        DeleteSession(SelectedSession);
+    if (!SelectedSession.empty() && DeleteSession(SelectedSession))
+        Usage().Forget(SelectedSession);
     RefreshSessions();
 }
 

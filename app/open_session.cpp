@@ -21,7 +21,7 @@ void MainWindow::OpenSession(const std::string& name) {
     request.autoLogin = m_options.autoLogin;
     request.dialogBusy = m_face.LoginDialogVisible();
     request.previous = {LoadedUserName, LoadedUserPW};
-    const OpenDecision decision = DecideOpen(request, platform::Unprotect);
+    const OpenDecision decision = DecideOpen(request, platform::UnprotectStored);
     platform::SecureWipe(request.storedUserPW);
     platform::SecureWipe(request.previous.password);
 
@@ -40,11 +40,11 @@ void MainWindow::OpenSession(const std::string& name) {
         platform::SecureWipe(LoadedUserPW);
         return;
     }
-    const Login& prefill = std::get<AskForLogin>(decision).prefill;
+    const AskForLogin& ask = std::get<AskForLogin>(decision);
     OpenedSession = name;
-    LoadedUserName = prefill.user;
-    LoadedUserPW = prefill.password;
-    m_loginDialog.FormShow();
+    LoadedUserName = ask.prefill.user;
+    LoadedUserPW = ask.prefill.password;
+    m_loginDialog.FormShow(ask.keyUnavailable ? kKeyringUnreachableNotice : "");
 }
 
 void MainWindow::pm_s_openClick() {

@@ -14,8 +14,9 @@ namespace app {
 class MainWindow;
 
 // What a face gives the whole run: its windows, drawn over the behaviour it made for
-// them, the carrier that lets copies reach each other, and its event loop. It is built
-// only once the command line asks for the windows, so that --help, --version and --list
+// them, the carrier by which later copies reach this one, and its event loop. It is built
+// only once the command line asks for the windows and the single-instance guard found no
+// copy running, so that --help, --version, --list and a copy that hands its request over
 // need no display.
 class ProgramFace {
 public:
@@ -26,6 +27,15 @@ public:
     virtual CopyTransport& Copies() = 0;
     // Runs the event loop until Face::Quit(); gives the exit code.
     virtual int RunEventLoop() = 0;
+
+    // Where the event loop stands, as a later copy's request comes in.
+    enum class Loop {
+        NotRunning, // start-up (the chooser or a box it waits in), or the end
+        AtRest,     // at its own level, with no handler at work
+        Waiting,    // a handler waits in a box, a prompt, a menu or the chooser, whose own
+                    // loop serves the program meanwhile
+    };
+    virtual Loop LoopState() const = 0;
 };
 
 // Builds the face; raises std::runtime_error when its windows cannot be made.
@@ -49,13 +59,13 @@ public:
 
 // The whole program for its arguments (after its name, as bytes), named `program` in its
 // usage text; returns the exit code. The options that need no window are answered on
-// `console` at once. Otherwise the face is built; the single-instance guard looks
-// for a running copy; the main window's start-up runs; the window is shown unless it
-// starts in the tray (where there is a tray to hold it); and the first copy does what the
-// command line asked and runs the event loop until it is closed. A copy that gives way
-// hands its request to the first copy as it ends, and ends with 1 when that copy refused
-// it or did not answer, saying so on the console.
+// `console` at once. Otherwise the single-instance guard looks for a running copy. A copy
+// that gives way hands its request over through `handOver` and ends, without a face, with
+// 1 when the first copy refused it or did not answer, saying so on the console. The first
+// copy builds its face; the main window's start-up runs; the window is shown unless it
+// starts in the tray (where there is a tray to hold it); and it does what the command line
+// asked and runs the event loop until it is closed.
 int RunProgram(const std::vector<std::string>& arguments, const std::string& program,
-               Console& console, const FaceMaker& makeFace);
+               Console& console, HandOver& handOver, const FaceMaker& makeFace);
 
 } // namespace app

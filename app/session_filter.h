@@ -3,20 +3,13 @@
 #include "app/session_entry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace app {
-
-// `text` with letter case folded: ASCII everywhere, and in UTF-8 the Latin-1, Latin
-// Extended-A, Greek and Cyrillic capitals of two bytes each. Every other byte stays as it is.
-std::string FoldCase(std::string_view text);
-
-// `text` without its last character: a whole UTF-8 sequence when it ends in one, else
-// its last byte.
-std::string WithoutLastCharacter(const std::string& text);
 
 // Which entries of the session list a typed filter leaves: those whose name, or whose host
 // once known, contains every blank-separated word of the filter, letter case ignored. The
@@ -36,8 +29,14 @@ public:
     // The indices of the entries the query leaves, in the entries' order; empty for an
     // empty query.
     const std::vector<std::size_t>& Hits() const { return m_hits; }
-    // The position in Hits() of the best match: the name that starts with the query, then
-    // the shortest name, then the first. Nothing without hits.
+    // How often and how recently each entry was opened (EntryFrecencies), in the entries'
+    // order; kept until the next call, also across SetEntries().
+    void SetFrecencies(std::vector<std::uint64_t> frecencies) {
+        m_frecencies = std::move(frecencies);
+    }
+    // The position in Hits() of the best match (BestMatch): the name that starts with the
+    // query, then the higher frecency, then the shortest name, then the first. Nothing
+    // without hits.
     std::optional<std::size_t> BestHit() const;
 
 private:
@@ -47,6 +46,7 @@ private:
     const std::vector<SessionEntry>* m_entries = nullptr;
     std::vector<std::string> m_names;
     std::vector<std::string> m_hosts;
+    std::vector<std::uint64_t> m_frecencies;
     bool m_namesFolded = false;
     bool m_hostsKnown = false;
     std::string m_query;

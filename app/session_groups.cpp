@@ -1,6 +1,6 @@
 #include "app/session_groups.h"
 
-#include "platform/characters.h"
+#include "platform/charset.h"
 
 #include <algorithm>
 #include <utility>

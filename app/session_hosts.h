@@ -2,10 +2,9 @@
 
 #include "app/session_entry.h"
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace app {
@@ -13,22 +12,29 @@ namespace app {
 // Reads the "HostName" of saved sessions on a thread of its own at the lowest priority,
 // so that thousands of session files never hold up the window. A session that cannot be
 // read has the host "".
+//
+// The thread is never waited for: a read that hangs (a session file on a file system that
+// stopped answering) holds up that thread alone. Once the reader goes, the thread ends
+// after the read at hand and reports nothing.
 class HostReader {
 public:
     // Called on the reader's thread with the hosts in the order of the entries, once all
-    // are read; never when the reader was stopped first.
+    // are read; never once the reader has gone.
     using Done = std::function<void(std::vector<std::string> hosts)>;
+    // The host of the session named so.
+    using ReadHost = std::function<std::string(const std::string& displayName)>;
 
-    // `entries` stays alive and unchanged until the reader is destroyed.
-    HostReader(const std::vector<SessionEntry>& entries, Done done);
-    // Stops the reading after the session at hand and waits for the thread.
+    // Reads the hosts of `entries` as they are now, with `read` (the stored "HostName"
+    // unless given).
+    HostReader(const std::vector<SessionEntry>& entries, Done done, ReadHost read = {});
+    // Returns at once; `done` is not called from here on.
     ~HostReader();
     HostReader(const HostReader&) = delete;
     HostReader& operator=(const HostReader&) = delete;
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace app

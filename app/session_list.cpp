@@ -3,16 +3,19 @@
 
 #include "app/main_window.h"
 
+#include "app/best_match.h"
+
 namespace app {
 
 void MainWindow::RefreshSessions() {
-    // The host reader reads the entries in place, and its hosts would be of no use now.
+    // The hosts being read would be of no use now.
     m_hostReader.reset();
     ++m_entriesGeneration;
     // Sessions that cannot be read leave the list as it was.
     if (auto entries = LoadSessionEntries())
         m_sessions = std::move(*entries);
     m_filter.SetEntries(m_sessions);
+    m_frecenciesStale = true;
     m_face.ShowSessions(m_sessions);
     if (!Filter().empty())
         ApplyFilter(Filter(), true);
@@ -48,8 +51,13 @@ void MainWindow::ApplyFilter(const std::string& query, bool keepSelection) {
     std::optional<std::size_t> selected;
     if (keepSelection)
         selected = ShownRowOf(SelectedSession);
-    if (!selected)
+    if (!selected) {
+        if (m_frecenciesStale) {
+            m_filter.SetFrecencies(EntryFrecencies(m_sessions, Usage(), UsageNow()));
+            m_frecenciesStale = false;
+        }
         selected = m_filter.BestHit();
+    }
     // Nothing shown, nothing selected: no key may act on a session the list hides.
     SelectedSession = selected ? m_sessions[hits[*selected]].displayName : std::string();
     m_face.ShowFilter(query, hits, selected);

@@ -1,6 +1,6 @@
 #include "app/usage_file.h"
 
-#include "text/ascii.h"
+#include "text/percent.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,42 +15,9 @@ constexpr std::string_view kFirstLine = "Quorvel usage 1";
 constexpr std::string_view kSessionWord = "session ";
 constexpr std::string_view kHistoryWord = "history ";
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte > 0x20 && byte < 0x7F && c != '%') {
-            out += c;
-        } else {
-            out += '%';
-            out += kUpperHexDigits[byte >> 4];
-            out += kUpperHexDigits[byte & 0x0F];
-        }
-    }
-}
-
-// The bytes an escaped field stands for; nothing when it holds a byte that is written
-// escaped or an escape that is cut short or not hex.
-std::optional<std::string> Unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (text[i] != '%') {
-            if (byte <= 0x20 || byte >= 0x7F)
-                return std::nullopt;
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        const int high = HexDigitValue(text[i + 1]);
-        const int low = HexDigitValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
+// Every byte outside "!" to "~", and "%" itself, is written as an escape.
+bool Escaped(unsigned char byte) {
+    return byte <= 0x20 || byte >= 0x7F || byte == '%';
 }
 
 // A decimal number that fills `text` exactly.
@@ -79,14 +46,14 @@ void ReadSessionLine(std::string_view line, UsageData& data) {
         return;
     const auto countValue = ParseNumber<std::uint32_t>(*count);
     const auto lastValue = ParseNumber<std::int64_t>(*last);
-    auto name = Unescape(line);
+    auto name = StrictPercentDecoded(line, Escaped);
     if (!countValue || *countValue == 0 || !lastValue || !name)
         return;
     data.sessions.try_emplace(std::move(*name), SessionUsage{*countValue, *lastValue});
 }
 
 void ReadHistoryLine(std::string_view line, UsageData& data) {
-    auto address = Unescape(line);
+    auto address = StrictPercentDecoded(line, Escaped);
     if (address && !address->empty())
         data.history.push_back(std::move(*address));
 }
@@ -125,12 +92,12 @@ std::string FormatUsageFile(const UsageData& data) {
         out += ' ';
         out += std::to_string(session->second.lastOpened);
         out += ' ';
-        AppendEscaped(out, session->first);
+        AppendPercentEscaped(out, session->first, Escaped);
         out += '\n';
     }
     for (const std::string& address : data.history) {
         out += kHistoryWord;
-        AppendEscaped(out, address);
+        AppendPercentEscaped(out, address, Escaped);
         out += '\n';
     }
     return out;

@@ -12,6 +12,11 @@ namespace app {
 
 using UsageTime = std::chrono::sys_seconds;
 
+// The time an opening is recorded at.
+inline UsageTime UsageNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
 // How strongly a session is to be offered first: often and recently opened sessions
 // score high. The count of openings times a weight for the time since the last one,
 // in the buckets of the z and zoxide directory jumpers: within the hour 16, within the

@@ -1,13 +1,18 @@
 // Filter-as-you-type: each key of a script typed into the session list, from the posted key
 // until the list's viewport has painted, over 10,000 and 100,000 saved sessions; against the
 // floor, a window of the same shape over a plain list of the same names where a key only
-// changes the line under the list and updates the list's viewport. Each run gives its
-// median and its worst key. Prints one table row per figure (see bench_support.h).
+// changes the line under the list and updates the list's viewport. Every tenth session
+// counts as opened before, so that the best match is ranked by what the user opens. Each
+// run gives its median and its worst key. Prints one table row per figure (see
+// bench_support.h).
 
 #include "bench/bench_support.h"
 #include "support/test_home.h"
 
 #include "app/settings.h"
+#include "app/usage_file.h"
+#include "app/usage_store.h"
+#include "sessions/session_list.h"
 #include "ui/qt/error_handler.h"
 #include "ui/qt/main_window.h"
 
@@ -190,6 +195,21 @@ bool ReadHosts(Tfrm_Main& window) {
     return read;
 }
 
+// The usage file beside the settings file: every tenth session of the list opened a few
+// times over the last weeks (the store keeps at most 10,000), so that each key's best
+// match weighs frecencies.
+void WriteUsage(const std::string& settingsPath) {
+    app::UsageData usage;
+    const auto entries = LoadSessionEntries();
+    const std::int64_t now = app::UsageNow().time_since_epoch().count();
+    for (std::size_t i = 0; entries && i < entries->size() && usage.sessions.size() < 10000;
+         i += 10)
+        usage.sessions[(*entries)[i].displayName] = {std::uint32_t(1 + i % 7),
+                                                     now - std::int64_t(i % 40) * 86400};
+    std::ofstream(app::UsageFilePath(settingsPath), std::ios::binary)
+        << app::FormatUsageFile(usage);
+}
+
 QStringList SessionNames(const std::string& puttyDir) {
     QStringList names;
     for (const auto& file : std::filesystem::directory_iterator(puttyDir + "/sessions"))
@@ -225,6 +245,7 @@ int main(int argc, char** argv) {
         const std::string puttyDir = home.root() + "/putty-" + std::to_string(sessions);
         std::fprintf(stderr, "writing %d sessions through the store\n", sessions);
         bench::WriteSessions(puttyDir, sessions);
+        WriteUsage(settings);
         // The whole script at 10,000 sessions; its first twelve keys at 100,000.
         const std::size_t keys = sessions > 10000 ? 12 : Script().size();
         std::fprintf(stderr, "typing %zu keys, %d runs each\n", keys, kRuns);
@@ -258,5 +279,6 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(puttyDir);
     }
     std::filesystem::remove(settings);
+    std::filesystem::remove(app::UsageFilePath(settings));
     return result;
 }

@@ -6,9 +6,11 @@
 // 100,000 sessions in groups of 1,000, opening the tray's "&Sessions" submenu and then a
 // group, against a bare Qt tray menu holding the same submenus and items, and the peak
 // memory after it against a bare Qt list of those sessions; CPU time and context switches
-// while hidden in the tray; and, with 10,000 sessions, the time until Quorvel's window is
-// mapped against the time until PuTTY's own configuration window, which lists the same
-// sessions, is. Prints one table row per figure (see bench_support.h).
+// while hidden in the tray; a link handed to the running copy until PuTTY is started,
+// against --open of a saved session handed over the same way; and, with 10,000 sessions,
+// the time until Quorvel's window is mapped against the time until PuTTY's own
+// configuration window, which lists the same sessions, is. Prints one table row per figure
+// (see bench_support.h).
 
 #include "bench/bench_support.h"
 #include "bench/map_watch.h"
@@ -45,6 +47,7 @@ constexpr int kStartRuns = 11;
 constexpr int kCompareRuns = 5;
 constexpr int kResponseRuns = 5;
 constexpr int kIdleRuns = 3;
+constexpr int kHandOverRuns = 11;
 constexpr int kIdleSeconds = 10;
 constexpr int kStartSessions = 100;
 constexpr int kCompareSessions = 10000;
@@ -300,10 +303,36 @@ std::optional<double> PeakWhenShown(bench::MapWatch& watch, const std::vector<st
     return peakMiB;
 }
 
-void WriteSettings(const std::string& path, bool hideOnStartup, const char* groupSeparator = "") {
+void WriteSettings(const std::string& path, bool hideOnStartup, bool autoLogin = false,
+                   const char* groupSeparator = "") {
     std::ofstream(path) << "[PROGRAM]\nPUTTY=" << testing_support::kPuttyRecorder
                         << "\n[S-OPTION]\nHideOnStartup=" << (hideOnStartup ? 1 : 0)
+                        << "\nAutoLogin=" << (autoLogin ? 1 : 0)
                         << "\nGroupSeparator=" << groupSeparator << "\n";
+}
+
+std::uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// A later copy started with `args` while a first copy runs, from its start until the
+// first copy has started PuTTY for it: until the stand-in's record (`record`) grows. The
+// later copy must then end by itself, with 0.
+std::optional<double> HandedOverUntilPuttyStarts(const std::vector<std::string>& args,
+                                                 const std::string& record) {
+    const std::uintmax_t before = FileSize(record);
+    const auto start = Clock::now();
+    const pid_t pid = SpawnQuiet(args);
+    const auto deadline = start + std::chrono::seconds(10);
+    while (FileSize(record) == before && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    const double milliseconds = MillisecondsSince(start);
+    const bool ended = bench::WaitForExit(pid, 10).has_value();
+    if (FileSize(record) == before || !ended)
+        return std::nullopt;
+    return milliseconds;
 }
 
 } // namespace
@@ -426,7 +455,7 @@ int main() {
     std::fprintf(stderr, "%d sessions in groups of %d, \"&Sessions\" and a group, %d runs each\n",
                  kGroupedSessions, kGroupSize, kResponseRuns);
     setenv("PUTTYDIR", groupedSessions.c_str(), 1);
-    WriteSettings(settings, true, "/");
+    WriteSettings(settings, true, false, "/");
     std::vector<double> groupTimes, floorGroupTimes, groupMemory, groupListMemory;
     for (int run = -1; run < kResponseRuns; ++run) {
         const auto app = OpenGroup(watch, {quorvel}, "quorvel", kQuorvelTitle);
@@ -491,6 +520,43 @@ int main() {
     idleCpu.goal = "0";
     idleCpu.verdict = bench::Verdict(idleCpu.runs, idleCpu.value.max == 0);
     bench::PrintRow(idleCpu);
+
+    // A link and a saved session handed over to a copy hidden in the tray, taking turns.
+    // The session has a user name and a password stored and Auto-Login is on, so that it
+    // starts PuTTY at once, as the link does.
+    std::fprintf(stderr, "a link and --open handed to the running copy, %d runs each\n",
+                 kHandOverRuns);
+    std::ofstream(fewSessions + "/sessions/web") << "HostName=10.0.0.1\nUserName=root\nUserPW=pw\n";
+    WriteSettings(settings, true, true);
+    const std::string record = home.root() + "/record";
+    std::vector<double> linkTimes, openTimes;
+    const pid_t first = SpawnQuiet({quorvel});
+    const auto docked = Clock::now() + std::chrono::seconds(30);
+    while (!watch.DockedIcon("quorvel") && Clock::now() < docked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Settle(first, std::chrono::milliseconds(250));
+    for (int run = -1; run < kHandOverRuns; ++run) {
+        const auto link =
+            HandedOverUntilPuttyStarts({quorvel, "ssh://alice@10.0.0.1:2222"}, record);
+        const auto open = HandedOverUntilPuttyStarts({quorvel, "--open", "web"}, record);
+        if (!link || !open) {
+            std::fprintf(stderr, "error: a request handed over started no PuTTY\n");
+            result = 1;
+            continue;
+        }
+        if (run < 0)
+            continue;
+        linkTimes.push_back(*link);
+        openTimes.push_back(*open);
+    }
+    Stop(first);
+    bench::Row handOver =
+        bench::FigureRow("a link handed to the running copy until PuTTY is started", "ms",
+                         linkTimes, "--open of a saved session", openTimes);
+    handOver.goal = "<= 1.2x floor";
+    handOver.verdict =
+        bench::Verdict(handOver.runs, handOver.value.median <= 1.2 * handOver.floor.median);
+    bench::PrintRow(handOver);
     WriteSettings(settings, false);
 
     // PuTTY lists the same sessions in its configuration window.

@@ -6,6 +6,11 @@ set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(QUORVEL_APPSTREAM_ID org.quorvel.Quorvel)
 
 install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The mark of an installed copy, which then never keeps settings beside itself
+# (platform/settings_path.h finds it from the executable's directory).
+file(WRITE ${CMAKE_BINARY_DIR}/installed
+    "Quorvel installed here keeps each user's settings in ~/.config/quorvel.\n")
+install(FILES ${CMAKE_BINARY_DIR}/installed DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel)
 # A stripped install (the package's, `cmake --install --strip`) also drops the sections
 # the program never reads, which a plain strip keeps: the compilers' .comment and the
 # bare .note, as Debian's own packaging does (lintian: binary-has-unneeded-section).
@@ -16,11 +21,13 @@ install(CODE "
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorvel>\"
             COMMAND_ERROR_IS_FATAL ANY)
     endif()")
-# The menu entry shows the window (of the running copy, or of one it starts); the
-# autostart entry starts Quorvel as its options say. The second is not installed as the
-# system's autostart for every user: each user who wants it copies it into
-# ~/.config/autostart.
-install(FILES ${dist}/quorvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry shows the window (of the running copy, or of one it starts); the link
+# entry, kept out of the menu, takes ssh:// and telnet:// links (xdg-open, browsers) without
+# bringing the window up; the autostart entry starts Quorvel as its options say. The last
+# is not installed as the system's autostart for every user: each user who wants it copies
+# it into ~/.config/autostart.
+install(FILES ${dist}/quorvel.desktop ${dist}/quorvel-link.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${dist}/autostart/quorvel.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/autostart)
 install(FILES ${dist}/${QUORVEL_APPSTREAM_ID}.metainfo.xml

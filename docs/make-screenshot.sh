@@ -29,7 +29,7 @@ trap cleanup EXIT INT TERM
 mkdir -p "$work/home" "$work/config" "$work/runtime" "$work/putty/sessions" "$work/app"
 chmod 700 "$work/runtime"
 export HOME="$work/home" PUTTYDIR="$work/putty" XDG_CONFIG_HOME="$work/config"
-export XDG_RUNTIME_DIR="$work/runtime" QUORVEL_RECORD="$work/record"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" QUORVEL_RECORD="$work/record"
 unset PUTTYSESSIONS WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 # File names as PuTTY for Unix escapes them.
 for name in backup%20server build-farm db+cache mail.example.org Bob%27s%20box \

@@ -11,13 +11,15 @@ namespace instance {
 //   activate      restore the window if minimised and bring it forward
 //   show          show the window as the tray icon's double-click does
 //   open <name>   open that saved session as a double-click on it does
-// The name is percent-escaped (every byte below "!", "%" and every byte from 0x7F
-// on), so any bytes at all survive the line. The first copy answers each line with
-// "ok" or "error <text>".
+//   link <link>   start PuTTY for a link such as "ssh://alice@host:2222"
+// The name and the link are percent-escaped (every byte below "!", "%" and every byte
+// from 0x7F on), so any bytes at all survive the line. The first copy answers each line
+// with "ok" or "error <text>".
 struct PriorRequest {
-    enum class Kind { Activate, Show, Open };
+    enum class Kind { Activate, Show, Open, Link };
     Kind kind = Kind::Activate;
     std::string name; // Open only: the session's display name, its exact bytes
+    std::string link; // Link only: the link as it was given, its exact bytes
 };
 
 // The longest request line, newline excluded, that the first copy reads.

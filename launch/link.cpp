@@ -1,7 +1,7 @@
 #include "launch/link.h"
 
 #include "launch/quick_connect_address.h"
-#include "text/ascii.h"
+#include "text/percent.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,24 +18,6 @@ bool IsAsciiDigit(char c) {
 
 bool IsSchemeCharacter(char c) {
     return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
-}
-
-std::string PercentDecode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexDigitValue(text[i + 1]);
-            const int low = HexDigitValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 bool HoldsControlCharacter(const std::string& text) {
@@ -96,7 +78,7 @@ std::variant<LinkArguments, Refusal> ParseLink(const std::string& link) {
         const std::string userInformation = authority.substr(0, at);
         hostAndPort = authority.substr(at + 1);
         const std::size_t colon = userInformation.find(':');
-        user = PercentDecode(userInformation.substr(0, colon));
+        user = PercentDecoded(userInformation.substr(0, colon));
         out.passwordLeftOut = colon != std::string::npos && colon + 1 < userInformation.size();
     }
 
@@ -116,7 +98,7 @@ std::variant<LinkArguments, Refusal> ParseLink(const std::string& link) {
     if (address.protocol == "serial")
         return Refusal{"A link cannot open a serial line."};
 
-    const std::string host = PercentDecode(address.host);
+    const std::string host = PercentDecoded(address.host);
     if (const auto problem = ValueProblem(host, "host name"))
         return *problem;
     if (host.find('@') != std::string::npos)

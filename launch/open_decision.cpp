@@ -5,10 +5,11 @@
 namespace {
 
 // The stored form is never handed on as if it were the password.
-std::string PasswordFromStored(const std::string& stored, const UnprotectStep& unprotect) {
+platform::UnprotectResult PasswordFromStored(const std::string& stored,
+                                             const UnprotectStep& unprotect) {
     if (!platform::IsProtected(stored))
-        return stored;
-    return unprotect(stored).value_or(std::string());
+        return {platform::UnprotectStatus::Opened, stored};
+    return unprotect(stored);
 }
 
 } // namespace
@@ -16,18 +17,23 @@ std::string PasswordFromStored(const std::string& stored, const UnprotectStep& u
 OpenDecision DecideOpen(const OpenRequest& request, const UnprotectStep& unprotect) {
     if (request.dialogBusy) {
         if (request.autoLogin && request.keyExists && !request.storedUserName.empty()) {
-            std::string password = PasswordFromStored(request.storedUserPW, unprotect);
-            if (!password.empty())
-                return LaunchNow{{request.storedUserName, std::move(password)}, false, false};
+            platform::UnprotectResult stored = PasswordFromStored(request.storedUserPW, unprotect);
+            if (!stored.secret.empty())
+                return LaunchNow{{request.storedUserName, std::move(stored.secret)}, false, false};
         }
         return BringDialogForward{};
     }
 
-    const Login loaded =
-        request.keyExists
-            ? Login{request.storedUserName, PasswordFromStored(request.storedUserPW, unprotect)}
-            : request.previous;
+    if (!request.keyExists) {
+        if (request.autoLogin && !request.previous.user.empty() &&
+            !request.previous.password.empty())
+            return LaunchNow{request.previous, true, true};
+        return AskForLogin{request.previous};
+    }
+    platform::UnprotectResult stored = PasswordFromStored(request.storedUserPW, unprotect);
+    Login loaded{request.storedUserName, std::move(stored.secret)};
     if (request.autoLogin && !loaded.user.empty() && !loaded.password.empty())
-        return LaunchNow{loaded, !request.keyExists, true};
-    return AskForLogin{loaded};
+        return LaunchNow{std::move(loaded), false, true};
+    return AskForLogin{std::move(loaded),
+                       stored.status == platform::UnprotectStatus::KeyUnavailable};
 }

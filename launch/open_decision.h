@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/protect.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ struct LaunchNow {
 // values.
 struct AskForLogin {
     Login prefill;
+    // The stored password could not be read because the key to it is out of reach (the
+    // desktop's keyring cannot be reached): the dialog says so.
+    bool keyUnavailable = false;
 
     bool operator==(const AskForLogin&) const = default;
 };
@@ -53,14 +58,15 @@ struct BringDialogForward {
 
 using OpenDecision = std::variant<LaunchNow, AskForLogin, BringDialogForward>;
 
-// Turns a protected UserPW back into the password, or gives nothing when it cannot
-// (platform::Unprotect, which may raise platform::Error).
-using UnprotectStep = std::function<std::optional<std::string>(const std::string&)>;
+// Turns a protected UserPW back into the password, or says why it cannot
+// (platform::UnprotectStored, which may raise platform::Error).
+using UnprotectStep = std::function<platform::UnprotectResult(const std::string&)>;
 
 // What opening a saved session does.
 //
 // A plain-text UserPW is the password; a protected one is turned back by `unprotect`,
-// and one that cannot be counts as no password. With the dialog free: the stored
+// and one that cannot be counts as no password; when its key is out of reach, nothing
+// launches and the dialog asks, saying so (keyUnavailable). With the dialog free: the stored
 // values are loaded (a session without a key keeps `previous` and opens in host
 // mode), and Auto-Login with both a user name and a password launches, anything else
 // asks with the loaded values. With the dialog busy: only Auto-Login with both values

@@ -2,6 +2,7 @@
 
 #include "launch/password_problem.h"
 #include "launch/quick_connect_address.h"
+#include "launch/session_protocol.h"
 #include "platform/secure_wipe.h"
 
 #include <vector>
@@ -10,14 +11,15 @@ namespace {
 
 // One argument after the program's path. On Windows a value is always quoted; an
 // option word or a port only when the argument splitter would otherwise cut it in
-// two (a blank) or read it differently (a quote).
+// two (a blank), read it differently (a quote) or drop it (empty).
 struct Argument {
     std::string text;
     bool alwaysQuoted;
 };
 
 std::string WindowsPiece(const Argument& argument) {
-    return argument.alwaysQuoted || argument.text.find_first_of(" \t\"") != std::string::npos
+    return argument.alwaysQuoted || argument.text.empty() ||
+                   argument.text.find_first_of(" \t\"") != std::string::npos
                ? QuoteWindowsArgument(argument.text)
                : argument.text;
 }
@@ -104,16 +106,19 @@ std::string QuoteWindowsArgument(const std::string& value) {
 
 PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& target,
                                const std::string& user, const std::string& password, bool hostMode,
-                               const std::string& defaultProtocol) {
+                               const std::string& defaultProtocol,
+                               const std::string& sessionProtocol) {
     std::vector<Argument> arguments;
     if (!hostMode) {
-        if (const auto problem = PasswordProblem(password))
+        const bool passed = PuttyTakesPassword(sessionProtocol);
+        if (const auto problem = passed ? PasswordProblem(password) : std::nullopt)
             return Refusal{*problem};
         if (!target.empty())
             arguments.insert(arguments.end(), {{"-load", false}, {target, true}});
         if (!user.empty())
             arguments.insert(arguments.end(), {{"-l", false}, {user, true}});
-        return NativeCommand(puttyPath, arguments, password);
+        return passed ? NativeCommand(puttyPath, arguments, password)
+                      : NativeCommand(puttyPath, arguments);
     }
 
     const auto parsed = ParseQuickConnectAddress(target, defaultProtocol);
@@ -128,4 +133,13 @@ PuttyCommand BuildPuttyCommand(const std::string& puttyPath, const std::string& 
         arguments.push_back({address.host, true});
     }
     return NativeCommand(puttyPath, arguments);
+}
+
+platform::ProcessCommand BuildPuttyCommand(const std::string& puttyPath,
+                                           const std::vector<std::string>& arguments) {
+    std::vector<Argument> pieces;
+    pieces.reserve(arguments.size());
+    for (const std::string& argument : arguments)
+        pieces.push_back({argument, false});
+    return NativeCommand(puttyPath, pieces);
 }

@@ -7,10 +7,12 @@
 namespace platform {
 
 // Replaces the file at `path` with `content`, complete or not at all: a crash or a
-// refused write leaves any earlier file as it was. An existing file keeps its mode;
-// a new one is readable by its owner alone, as it may hold stored logins (Windows: a
-// new file takes the access rules of its directory, as every file there does). A file
-// that is read-only for this user is refused, as an in-place write would be. POSIX: a
+// refused write leaves any earlier file as it was. An existing file of ours keeps its
+// mode; a new one, and the temporary file on the way, is readable by its owner alone,
+// as it may hold stored logins (Windows: a new file takes the access rules of its
+// directory, as every file there does). A file that is read-only for this user is
+// refused, as an in-place write would be. POSIX: a file that belongs to another user
+// is refused too, so our content never lands in a file its owner lets others read; a
 // symbolic link at `path` is written through only when it is ours (or root's); one
 // that someone else owns is replaced by a new file, so a link planted in a shared
 // directory never redirects the write onto another of our files.

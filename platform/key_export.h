@@ -57,8 +57,8 @@ struct KeyExport {
 //   holds CR or NUL is left out and counted in `valuesLeftOut`, and so is one whose
 //   name is longer than the registry holds (16,383 characters).
 // - The file is written by ReplaceFile (platform/file.h), a piece at a time:
-//   atomically, an earlier file keeps its mode, a new one is private, a stranger's link
-//   at `path` is replaced.
+//   atomically, an earlier file of ours keeps its mode, a new one is private, another
+//   user's file is refused and a stranger's link at `path` is replaced.
 KeyExport ExportKey(const std::string& path, const std::string& keyPath);
 
 } // namespace platform

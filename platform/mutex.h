@@ -47,12 +47,12 @@ private:
 
 // The directory, private to the current user, in which copies of the program meet:
 // the POSIX lock files live there, and anything else that must be found by name
-// alone (a local socket) belongs beside them. POSIX: $XDG_RUNTIME_DIR when it is a
-// real directory (not a symbolic link) owned by the user with mode 0700; otherwise
-// "quorvel" under the user's cache directory ($XDG_CACHE_HOME, else ~/.cache),
-// created with mode 0700 and held to the same test. Raises Error when no such
-// directory can be had. Win32: named objects need no directory, and the result is
-// empty.
+// alone (a local socket, see platform/socket_path.h) belongs beside them. POSIX:
+// "quorvel" under the user's cache directory ($XDG_CACHE_HOME, else ~/.cache) whatever
+// else the environment holds, so every copy of the user's finds it; created with mode
+// 0700, and given 0700 back when it is the user's own with another mode. Raises Error
+// when no such directory can be had (a symbolic link or another user's directory
+// there). Win32: named objects need no directory, and the result is empty.
 std::string InstanceDirectory();
 
 } // namespace platform

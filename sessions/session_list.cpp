@@ -1,12 +1,11 @@
 #include "sessions/session_list.h"
 
+#include "platform/collation.h"
 #include "platform/registry.h"
 #include "putty_names/key_names.h"
-#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstring>
-#include <locale>
 #include <numeric>
 
 namespace {
@@ -20,24 +19,13 @@ std::optional<std::vector<std::string>> ReadSessionKeyNames() {
     return registry.GetKeyNames();
 }
 
-// The list's order, decided here alone: a key per name, compared byte by byte. The
-// user's collation where the system has one; the C locale orders by bytes alone, so
-// there (and wherever no locale can be had) case is folded first.
+// The list's order, decided here alone: a key per name, compared byte by byte, in the
+// user's locale (platform/collation.h).
 std::vector<std::string> ListOrderKeys(const std::vector<std::string>& keyNames) {
-    std::locale locale = std::locale::classic();
-    try {
-        locale = std::locale("");
-    } catch (const std::runtime_error&) {
-    }
-    const bool byBytes = locale.name() == "C" || locale.name() == "POSIX";
-    const auto& collate = std::use_facet<std::collate<char>>(locale);
     std::vector<std::string> keys;
     keys.reserve(keyNames.size());
-    for (const std::string& name : keyNames) {
-        const std::string folded = LowerAscii(name);
-        keys.push_back(byBytes ? folded
-                               : collate.transform(folded.data(), folded.data() + folded.size()));
-    }
+    for (const std::string& name : keyNames)
+        keys.push_back(platform::ListOrderKey(name));
     return keys;
 }
 

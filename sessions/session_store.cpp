@@ -10,6 +10,12 @@ std::string SessionKeyPath(const std::string& displayName) {
     return std::string(platform::SessionsKey) + "\\" + UrlEncode(displayName);
 }
 
+bool SessionExists(const std::string& displayName) {
+    if (displayName.empty() || displayName.find('\0') != std::string::npos)
+        return false;
+    return platform::Registry().KeyExists(SessionKeyPath(displayName));
+}
+
 std::optional<StoredLogin> ReadStoredLogin(const std::string& displayName) {
     platform::Registry registry;
     if (!registry.OpenKey(SessionKeyPath(displayName), false))

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,22 +56,51 @@ std::string RandomSuffix() {
     return text;
 }
 
-// Opens a fresh temporary file in `dir`; returns its descriptor and sets `tempPath`.
-int OpenTempFile(const std::string& dir, mode_t mode, std::string& tempPath) {
+// Opens a fresh temporary file in `dir`, readable and writable by us alone whatever it
+// will hold in the end: a reader who opened it now would keep reading it once the
+// content is in. Returns its descriptor and sets `tempPath`.
+int OpenTempFile(const std::string& dir, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = JoinPath(dir, std::string(kTempFilePrefix) + RandomSuffix());
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // Marks the file as a live writer's (RemoveStaleTempFiles); where the file
+            // system has no such locks, the file's age alone protects it.
+            flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// Gives `fd` its `mode` when one is asked for, writes, flushes to disk and closes it;
-// removes `tempPath` on failure.
-bool FinishTempFile(int fd, const std::string& tempPath, const WriteContent& write,
-                    std::optional<mode_t> mode) {
-    bool ok = (!mode || fchmod(fd, *mode) == 0) && write(fd) && fsync(fd) == 0;
+// The process's umask, which only /proc tells without changing it; where /proc cannot
+// say, the strictest one, so a new file is never more open than asked.
+mode_t CurrentUmask() {
+    std::string status;
+    if (ReadWholeFile("/proc/self/status", status, 1 << 16)) {
+        const auto at = status.find("\nUmask:");
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8) & 0777);
+    }
+    return 077;
+}
+
+std::function<void()>& BeforeCommitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Writes the content to `fd` with `write`, flushes it to disk, gives the file its final
+// `mode` (only now that the content is complete) and closes it; removes `tempPath` on
+// failure.
+bool FinishTempFile(int fd, const std::string& tempPath, const WriteContent& write, mode_t mode) {
+    bool ok = write(fd) && fsync(fd) == 0;
+    if (ok) {
+        RunBeforeCommitHook();
+        ok = fchmod(fd, mode) == 0;
+    }
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -81,11 +111,6 @@ bool FinishTempFile(int fd, const std::string& tempPath, const WriteContent& wri
         errno = error;
     }
     return ok;
-}
-
-std::function<void()>& BeforeCommitHook() {
-    static std::function<void()> hook;
-    return hook;
 }
 
 // Whether the link at `st` is one we may follow: ours or root's.
@@ -216,6 +241,12 @@ bool Replace(const std::string& path, const WriteContent& write, mode_t newFileM
             errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return false;
         }
+        // Another user's file is theirs: our content never goes into it, nor does it
+        // take its place under their name and mode (root included, who could).
+        if (st.st_uid != geteuid()) {
+            errno = EACCES;
+            return false;
+        }
         // An in-place write would need write permission on the file itself (and root
         // still cannot write an immutable file or one on a read-only file system).
         if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
@@ -223,27 +254,23 @@ bool Replace(const std::string& path, const WriteContent& write, mode_t newFileM
     }
 
     const std::string dir = DirectoryOf(target);
+    RemoveStaleTempFiles(dir);
     std::string tempPath;
-    const int fd = OpenTempFile(dir, exists ? 0600 : newFileMode, tempPath);
+    const int fd = OpenTempFile(dir, tempPath);
     if (fd < 0)
         return false;
-    if (exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-        // Only possible for root (or a member of the group); a failure keeps ours.
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Ignored: the file simply becomes ours.
-        }
+    // Our file keeps its group where we may give it (a failure leaves ours).
+    if (exists && st.st_gid != getegid() && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Ignored: the file simply takes our group.
     }
-    if (!FinishTempFile(fd, tempPath, write,
-                        exists ? std::optional<mode_t>(st.st_mode & modeMask & 07777)
-                               : std::nullopt))
+    const mode_t mode =
+        exists ? st.st_mode & modeMask & 07777 : newFileMode & ~CurrentUmask() & 07777;
+    if (!FinishTempFile(fd, tempPath, write, mode))
         return false;
-    if (expected) {
-        RunBeforeCommitHook();
-        if (!StillHolds(target, *expected)) {
-            unlink(tempPath.c_str());
-            errno = EAGAIN;
-            return false;
-        }
+    if (expected && !StillHolds(target, *expected)) {
+        unlink(tempPath.c_str());
+        errno = EAGAIN;
+        return false;
     }
     if (rename(tempPath.c_str(), target.c_str()) != 0) {
         ErrnoKeeper keep;
@@ -271,15 +298,15 @@ bool ReplaceFileAtomically(const std::string& path, const WriteContent& write, m
 
 bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode) {
     const std::string dir = DirectoryOf(path);
+    RemoveStaleTempFiles(dir);
     std::string tempPath;
-    const int fd = OpenTempFile(dir, 0600, tempPath);
+    const int fd = OpenTempFile(dir, tempPath);
     if (fd < 0)
         return false;
     if (!FinishTempFile(
             fd, tempPath, [content](int out) { return WriteAll(out, content); }, mode))
         return false;
 
-    RunBeforeCommitHook();
     bool placed =
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
     if (!placed && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {

@@ -4,6 +4,7 @@
 // platform API). Every function reports failure through its result and leaves the
 // reason in errno; none of them throws.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -20,6 +21,20 @@ namespace platform::posix {
 inline constexpr std::string_view kTempFilePrefix = ".~quorvel-";
 
 bool IsOwnTempFileName(std::string_view fileName);
+
+// How old a temporary file of ours must be before a write may take it for a leftover.
+inline constexpr std::chrono::seconds kStaleTempFileAge{60};
+
+// Removes the temporary files of ours in `dir` that a writer killed mid-write left
+// behind. A writer holds an exclusive flock on its temporary file from the moment it
+// creates it until it closes it, just before putting it in place; the lock goes with
+// the writer's process. So a file goes only when it is ours (a regular file of this
+// user's, named with kTempFilePrefix), no one holds its lock, and it is older than
+// kStaleTempFileAge, which covers the instants between a live writer's create and its
+// lock, and between its close and its rename. Another user's file and a live writer's
+// stay. Each directory is looked through once per run until it is found clean. Every
+// replace and exclusive create calls this for its directory first.
+void RemoveStaleTempFiles(const std::string& dir);
 
 // Writes all of `content` to `fd`, going on after interrupted writes.
 bool WriteAll(int fd, std::string_view content);
@@ -46,10 +61,13 @@ enum class ForeignLink {
 };
 
 // Replaces `path` with `content` atomically: a temporary file in the same directory
-// is written, fsynced and renamed over `path`, then the directory is fsynced. An
-// existing file keeps its mode (and, where we may, its owner); a new file gets
-// `newFileMode` less the umask. A symbolic link of ours (or root's) is followed and
-// its target replaced; anyone else's is treated as `foreignLink` says.
+// is written, fsynced and renamed over `path`, then the directory is fsynced. The
+// temporary file is readable by us alone until its content is complete. An existing
+// file of ours keeps its mode (and, where we may, its group); a new file gets
+// `newFileMode` less the umask. A file that belongs to another user is refused
+// (EACCES), root included: our content never goes into it or takes its place. A
+// symbolic link of ours (or root's) is followed and its target replaced; anyone
+// else's is treated as `foreignLink` says.
 // Refuses (EACCES, EPERM, EROFS...) when the existing file is not writable for us,
 // as an in-place write would be.
 //
@@ -74,10 +92,11 @@ using WriteContent = std::function<bool(int fd)>;
 bool ReplaceFileAtomically(const std::string& path, const WriteContent& write, mode_t newFileMode,
                            ForeignLink foreignLink);
 
-// Runs just before a checked replace, an exclusive create or a rename that must not
-// replace puts its file in place: the moment another writer could slip in between what
-// was checked and what is written. Tests set it to play that writer; the program never
-// does.
+// Runs when a replace or an exclusive create has written its temporary file in full,
+// before that file gets its final mode and is put in place, and just before a rename
+// that must not replace puts its file in place: the moment another writer could slip in
+// between what was checked and what is written. Tests set it to play that writer, or to
+// look at the temporary file; the program never does.
 void SetBeforeCommitHook(std::function<void()> hook);
 void RunBeforeCommitHook();
 

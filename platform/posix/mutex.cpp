@@ -15,15 +15,6 @@ namespace platform {
 
 namespace {
 
-// A directory that only this user can enter or change: anything else (a symbolic
-// link, a directory of another user's, one others may write to) could let another
-// user plant a lock or a socket first and so stop or impersonate this program.
-bool IsPrivateDirectory(const std::string& dir) {
-    struct stat info {};
-    return lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 0777) == 0700;
-}
-
 std::string NonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -51,17 +42,32 @@ std::string CacheDirectory() {
     return cache;
 }
 
+// Makes `dir` a directory that only this user can enter or change, as a lock or a
+// socket that another user could plant first would stop or impersonate this program.
+// A directory of the user's own with a wider mode (made under another umask, or
+// changed by hand) gets 0700 back; anything else there (a symbolic link, a
+// directory of another user's) is refused.
+void MakePrivateDirectory(const std::string& dir) {
+    MakeDirectory(dir);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    const bool usable = fd >= 0 && fstat(fd, &info) == 0 && info.st_uid == geteuid() &&
+                        ((info.st_mode & 07777) == 0700 || fchmod(fd, 0700) == 0);
+    if (fd >= 0)
+        close(fd);
+    if (!usable)
+        throw Error("Unable to use the directory " + dir);
+}
+
 } // namespace
 
+// Never $XDG_RUNTIME_DIR: a copy started outside the desktop session (from a terminal
+// over ssh, su, cron) has none, or another, and would not meet the copy that has it.
+// The cache directory follows from what also decides where the user's settings and
+// sessions are.
 std::string InstanceDirectory() {
-    if (std::string runtime = NonEmptyVariable("XDG_RUNTIME_DIR");
-        !runtime.empty() && IsPrivateDirectory(runtime))
-        return runtime;
-    // Under the user's own home rather than /tmp, where anyone could take the name first.
     const std::string dir = CacheDirectory() + "/quorvel";
-    MakeDirectory(dir);
-    if (!IsPrivateDirectory(dir))
-        throw Error("Unable to use the directory " + dir);
+    MakePrivateDirectory(dir);
     return dir;
 }
 
@@ -72,6 +78,13 @@ NamedMutex NamedMutex::Claim(const std::string& name) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw Error("Unable to open " + path);
+    // One that someone else left while the directory was open to them is not a lock
+    // any copy of ours takes.
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        close(fd);
+        throw Error("Unable to use " + path);
+    }
     int rc;
     do
         rc = flock(fd, LOCK_EX | LOCK_NB);

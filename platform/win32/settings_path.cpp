@@ -1,8 +1,34 @@
 #include "platform/settings_path.h"
 
+#include <cctype>
+#include <shlobj.h>
 #include <windows.h>
 
 namespace platform {
+
+namespace {
+
+// The long form of `path` (a copy may be started through 8.3 names), lower case, with
+// forward slashes turned into backslashes and one backslash at the end.
+std::string Comparable(const std::string& path) {
+    char buffer[MAX_PATH];
+    const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
+    std::string text = length > 0 && length < MAX_PATH ? std::string(buffer, length) : path;
+    for (char& c : text)
+        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.empty() || text.back() != '\\')
+        text += '\\';
+    return text;
+}
+
+std::string Folder(int csidl) {
+    char buffer[MAX_PATH];
+    return SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))
+               ? std::string(buffer)
+               : std::string();
+}
+
+} // namespace
 
 std::string ExecutablePath() {
     char buffer[MAX_PATH];
@@ -10,10 +36,20 @@ std::string ExecutablePath() {
     return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
 }
 
-// Every copy keeps its settings beside itself, as the program always has on Windows.
-std::string SettingsFilePath(const std::string& fileName) {
-    const std::string executable = ExecutablePath();
-    return executable.substr(0, executable.find_last_of("\\/") + 1) + fileName;
+bool IsInstalledCopy(const std::string& directory) {
+    const std::string here = Comparable(directory);
+    for (const int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) {
+        const std::string folder = Folder(csidl);
+        if (!folder.empty() && here.rfind(Comparable(folder), 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string UserSettingsDirectory() {
+    const std::string directory = Folder(CSIDL_APPDATA | CSIDL_FLAG_CREATE) + "\\Quorvel";
+    CreateDirectoryA(directory.c_str(), nullptr);
+    return directory + "\\";
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "app/best_match.h"
 #include "app/session_filter.h"
+#include "platform/charset.h"
 
 #include "support/test_home.h"
 
@@ -72,13 +73,13 @@ TEST(BestMatch, WithoutUsageChoosesAsTheFilterDoes) {
     Names folded;
     for (const char* name : {"Prod-DB-01", "prodweb", "staging-db", "DB", "db-x", "alpha"}) {
         entries.push_back({name});
-        folded.push_back(app::FoldCase(name));
+        folded.push_back(platform::FoldCase(name));
     }
     app::SessionFilter filter;
     filter.SetEntries(entries);
     for (const char* query : {"db", "PROD", "a", " d", "x", "staging"}) {
         filter.SetQuery(query);
-        EXPECT_EQ(BestMatch(filter.Hits(), folded, app::FoldCase(query), {}), filter.BestHit())
+        EXPECT_EQ(BestMatch(filter.Hits(), folded, platform::FoldCase(query), {}), filter.BestHit())
             << query;
     }
 }

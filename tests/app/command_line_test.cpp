@@ -17,6 +17,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
         Action action;
         bool show;
         std::optional<std::string> open;
+        std::optional<std::string> link = std::nullopt;
+        bool recent = false;
     };
     const Case cases[] = {
         {{}, "", Action::Run, false, std::nullopt},
@@ -39,6 +41,19 @@ TEST(CommandLine, OptionsAndTheirErrors) {
          Action::Run,
          false,
          std::nullopt},
+        {{"--list", "--recent"}, "", Action::List, false, std::nullopt, std::nullopt, true},
+        {{"--recent"}, "--recent goes with --list", Action::Run, false, std::nullopt},
+        // A word with the form of a link is the link, whether PuTTY can take it or not;
+        // any other word is left alone.
+        {{"ssh://alice@host:2222"}, "", Action::Run, false, std::nullopt, "ssh://alice@host:2222"},
+        {{"--show", "gopher://x", "beep"}, "", Action::Run, true, std::nullopt, "gopher://x"},
+        {{"host:22"}, "", Action::Run, false, std::nullopt},
+        {{"ssh://a", "telnet://b"}, "only one link may be given", Action::Run, false, std::nullopt},
+        {{"--open", "web", "ssh://a"},
+         "--open and a link cannot be given together",
+         Action::Run,
+         false,
+         std::nullopt},
         {{"--bogus"}, "unknown option --bogus", Action::Run, false, std::nullopt},
         {{"--help", "-x"}, "unknown option -x", Action::Run, false, std::nullopt},
         {{"--Show"}, "unknown option --Show", Action::Run, false, std::nullopt},
@@ -58,6 +73,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.show, c.show) << shown;
         EXPECT_EQ(line.open, c.open) << shown;
+        EXPECT_EQ(line.link, c.link) << shown;
+        EXPECT_EQ(line.recent, c.recent) << shown;
     }
 }
 

@@ -8,8 +8,10 @@
 #include <filesystem>
 
 CoreFixture::CoreFixture(const std::optional<std::string>& settings)
-    : settingsPath(SettingsFilePath()) {
+    : settingsPath(SettingsFilePath())
+    , usagePath(app::UsageFilePath(settingsPath)) {
     std::filesystem::remove(settingsPath);
+    std::filesystem::remove(usagePath);
     if (settings)
         testing_support::WriteFile(settingsPath, *settings);
 }
@@ -17,6 +19,7 @@ CoreFixture::CoreFixture(const std::optional<std::string>& settings)
 CoreFixture::~CoreFixture() {
     std::error_code ignored;
     std::filesystem::remove(settingsPath, ignored);
+    std::filesystem::remove(usagePath, ignored);
 }
 
 app::MainWindow& CoreFixture::Start(const std::vector<std::string>& arguments) {

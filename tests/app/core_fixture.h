@@ -34,6 +34,8 @@ public:
     RecordingFace face;
     RecordingLauncher launcher;
     std::string settingsPath;
+    // What the program remembers (usage_store.h), beside the settings file.
+    std::string usagePath;
     std::unique_ptr<app::MainWindow> window;
 };
 

@@ -80,6 +80,18 @@ TEST(StartUp, CancellingTheChooserWritesAnEmptyPathAndEnds) {
     EXPECT_EQ(core.Settings().rfind("[PROGRAM]\nPUTTY=\n[LOCATION]\n", 0), 0u) << core.Settings();
 }
 
+// The chooser ends as cancelled, whatever the user was about to pick, and start-up then
+// ends the program as a cancel does.
+TEST(StartUp, ASignalWhileTheChooserWaitsEndsTheProgramAsCancellingDoes) {
+    CoreFixture core(std::nullopt);
+    core.face.chosenFiles.push_back("/opt/putty/putty");
+    core.face.whileOpen = [&](const std::string&) { core.window->EndSignal(); };
+    app::MainWindow& window = core.Start();
+    EXPECT_TRUE(window.EndRequested());
+    EXPECT_EQ(window.PuttyPath, "");
+    EXPECT_EQ(core.Settings().rfind("[PROGRAM]\nPUTTY=\n[LOCATION]\n", 0), 0u) << core.Settings();
+}
+
 TEST(Options, ClickingTheCheckedProtocolLeavesNoneAndQuickConnectPassesNoneThen) {
     CoreFixture core;
     app::MainWindow& window = core.Start();

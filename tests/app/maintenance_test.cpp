@@ -21,6 +21,9 @@ struct MaintenanceCase {
     std::size_t promptsAsked;
     const char* hostOf; // the session whose HostName is checked
     const char* hostIs; // its HostName afterwards; nullptr: the session does not exist
+    // What the usage file knows afterwards, the last opened first; "web" and then "db"
+    // were opened before.
+    Args remembered;
 };
 
 const MaintenanceCase kCases[] = {
@@ -32,7 +35,8 @@ const MaintenanceCase kCases[] = {
      {},
      1,
      "web2",
-     "10.0.0.1"},
+     "10.0.0.1",
+     {"web2", "db"}},
     {"rename confirmed unchanged changes nothing",
      Action::Rename,
      {"web"},
@@ -41,7 +45,8 @@ const MaintenanceCase kCases[] = {
      {},
      1,
      "web",
-     "10.0.0.1"},
+     "10.0.0.1",
+     {"web", "db"}},
     {"rename onto a taken name says so and changes nothing",
      Action::Rename,
      {"db"},
@@ -50,7 +55,8 @@ const MaintenanceCase kCases[] = {
      {"message:A session named \"db\" already exists."},
      1,
      "db",
-     "10.0.0.9"},
+     "10.0.0.9",
+     {"web", "db"}},
     {"copy gets the new host and leaves the source alone",
      Action::Copy,
      {"web-copy", "10.0.0.5"},
@@ -59,7 +65,8 @@ const MaintenanceCase kCases[] = {
      {},
      2,
      "web-copy",
-     "10.0.0.5"},
+     "10.0.0.5",
+     {"web", "db"}},
     {"copy with the host prompt cancelled takes 127.0.0.1",
      Action::Copy,
      {"web-copy", Answer()},
@@ -68,7 +75,8 @@ const MaintenanceCase kCases[] = {
      {},
      2,
      "web-copy",
-     "127.0.0.1"},
+     "127.0.0.1",
+     {"web", "db"}},
     {"copy with the host emptied keeps the copied host",
      Action::Copy,
      {"web-copy", ""},
@@ -77,7 +85,8 @@ const MaintenanceCase kCases[] = {
      {},
      2,
      "web-copy",
-     "10.0.0.1"},
+     "10.0.0.1",
+     {"web", "db"}},
     {"copy cancelled at the name changes nothing and asks nothing more",
      Action::Copy,
      {Answer()},
@@ -86,7 +95,8 @@ const MaintenanceCase kCases[] = {
      {},
      1,
      "web",
-     "10.0.0.1"},
+     "10.0.0.1",
+     {"web", "db"}},
     {"copy onto a taken name copies nothing, asks no host and says so",
      Action::Copy,
      {"db"},
@@ -95,7 +105,8 @@ const MaintenanceCase kCases[] = {
      {"message:A session named \"db\" already exists."},
      1,
      "db",
-     "10.0.0.9"},
+     "10.0.0.9",
+     {"web", "db"}},
     {"delete answered Yes removes the session",
      Action::Delete,
      {},
@@ -104,7 +115,8 @@ const MaintenanceCase kCases[] = {
      {},
      0,
      "web",
-     nullptr},
+     nullptr,
+     {"db"}},
     {"delete answered No changes nothing",
      Action::Delete,
      {},
@@ -113,7 +125,8 @@ const MaintenanceCase kCases[] = {
      {},
      0,
      "web",
-     "10.0.0.1"},
+     "10.0.0.1",
+     {"web", "db"}},
 };
 
 class Maintenance : public testing::TestWithParam<MaintenanceCase> {};
@@ -123,6 +136,11 @@ TEST_P(Maintenance, ChangesTheStoreAsAnswered) {
     CoreFixture core;
     core.AddSession("web", {{"HostName", "10.0.0.1"}, {"PortNumber", "2222"}});
     core.AddSession("db", {{"HostName", "10.0.0.9"}});
+    {
+        app::UsageStore usage(core.usagePath);
+        usage.RecordOpening("db", app::UsageTime(std::chrono::seconds(100)));
+        usage.RecordOpening("web", app::UsageTime(std::chrono::seconds(200)));
+    }
     app::MainWindow& window = core.Start();
     window.SelectedSession = "web";
     core.face.promptAnswers.assign(c.prompts.begin(), c.prompts.end());
@@ -144,6 +162,7 @@ TEST_P(Maintenance, ChangesTheStoreAsAnswered) {
     EXPECT_EQ(core.face.listed, c.listedAfter);
     EXPECT_EQ(core.face.Calls("message:"), c.messages);
     EXPECT_EQ(core.face.Calls("prompt:").size(), c.promptsAsked);
+    EXPECT_EQ(app::UsageStore(core.usagePath).RecentNames(), c.remembered);
     EXPECT_EQ(core.Value(c.hostOf, "HostName"), c.hostIs ? Answer(c.hostIs) : Answer(std::nullopt));
     // A delete answered No ends before the refresh; every other path refreshes once.
     const bool refreshed = !(c.action == Action::Delete && !c.confirm);

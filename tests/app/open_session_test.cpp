@@ -126,6 +126,22 @@ TEST_P(OpenSession, StartsOrAsks) {
 INSTANTIATE_TEST_SUITE_P(Table, OpenSession, testing::ValuesIn(kOpenCases),
                          SentenceName<testing::TestParamInfo<OpenCase>>);
 
+// PuTTY takes a password only for SSH and would start nothing with one for telnet: the
+// session's own protocol decides, and the user name still goes along.
+TEST(OpenSessionProtocol, SessionThatIsNotSshStartsWithoutThePassword) {
+    CoreFixture core;
+    core.AddSession("router", {{"HostName", "127.0.0.1"},
+                               {"Protocol", "telnet"},
+                               {"UserName", "admin"},
+                               {"UserPW", platform::Protect("s3cret")}});
+    app::MainWindow& window = core.Start();
+    if (!window.AutoLogin())
+        window.pm_AutoLoginClick();
+    window.OpenSession("router");
+    const Args launch{"-load", "router", "-l", "admin"};
+    EXPECT_EQ(core.launcher.starts, std::vector<Args>{launch});
+}
+
 // The dialog's close: what OPEN stores, and what starts.
 struct CloseCase {
     const char* sentence;

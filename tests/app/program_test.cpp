@@ -6,11 +6,16 @@
 #include "core_fixture.h"
 
 #include "app/program.h"
+#include "app/usage_file.h"
 #include "app/version.h"
 #include "instance/prior_request.h"
+#include "launch/link.h"
+#include "platform/mutex.h"
+#include "platform/protect.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -32,6 +37,17 @@ public:
         return true;
     }
     void StopListening() override { m_board.erase(m_place); }
+
+private:
+    Switchboard& m_board;
+    std::string m_place;
+};
+
+class SwitchboardHandOver final : public app::HandOver {
+public:
+    explicit SwitchboardHandOver(Switchboard& board)
+        : m_board(board) {}
+
     std::optional<std::string> Ask(const std::string& meetingPlace,
                                    const instance::PriorRequest& request) override {
         const auto first = m_board.find(meetingPlace);
@@ -49,7 +65,6 @@ public:
 
 private:
     Switchboard& m_board;
-    std::string m_place;
 };
 
 // One copy of the program: its recording face, its behaviour and its carrier. Its event
@@ -69,13 +84,20 @@ public:
     int RunEventLoop() override {
         loopRan = true;
         shownWhenLoopRan = face.windowVisible;
+        loopRunning = true;
         while (face.RunNextTask(0)) {
         }
         if (whileRunning)
             whileRunning();
         while (face.RunNextTask(0)) {
         }
+        loopRunning = false;
         return 0;
+    }
+    Loop LoopState() const override {
+        if (!loopRunning)
+            return Loop::NotRunning;
+        return face.Waiting() ? Loop::Waiting : Loop::AtRest;
     }
 
     RecordingFace face;
@@ -85,6 +107,7 @@ public:
     std::function<void()> whileRunning;
     bool loopRan = false;
     bool shownWhenLoopRan = false;
+    bool loopRunning = false;
 };
 
 // A face the program borrows, so that the test can look at it once the run is over.
@@ -96,6 +119,7 @@ public:
     app::Face& Windows() override { return m_face.Windows(); }
     app::CopyTransport& Copies() override { return m_face.Copies(); }
     int RunEventLoop() override { return m_face.RunEventLoop(); }
+    Loop LoopState() const override { return m_face.LoopState(); }
 
 private:
     app::ProgramFace& m_face;
@@ -121,14 +145,19 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunCopy(const Args& arguments, app::ProgramFace* face) {
+// A copy with `face` for its windows, or none when it may build no face, and `handOver`
+// to reach a first copy by, or a board with none on it.
+Outcome RunCopy(const Args& arguments, app::ProgramFace* face, app::HandOver* handOver = nullptr) {
+    Switchboard empty;
+    SwitchboardHandOver nobody(empty);
     RecordingConsole console;
     Outcome outcome;
-    outcome.code = app::RunProgram(arguments, "quorvel", console, [face] {
-        if (!face)
-            throw std::runtime_error("no face may be built for this");
-        return std::make_unique<Borrowed>(*face);
-    });
+    outcome.code =
+        app::RunProgram(arguments, "quorvel", console, handOver ? *handOver : nobody, [face] {
+            if (!face)
+                throw std::runtime_error("no face may be built for this");
+            return std::make_unique<Borrowed>(*face);
+        });
     outcome.out = console.out;
     outcome.err = console.err;
     return outcome;
@@ -154,6 +183,11 @@ const AnswerCase kAnswerCases[] = {
      2,
      "",
      "quorvel: unknown option --frobnicate\nTry 'quorvel --help' for more.\n"},
+    {"a link PuTTY cannot take, refused before any window",
+     {"ssh://alice@-oProxyCommand=x"},
+     2,
+     "",
+     "quorvel: \"-oProxyCommand=x\" is not a host name.\n"},
     {"open without its name",
      {"--show", "--open"},
      2,
@@ -183,7 +217,8 @@ TEST(CommandLine, HelpNamesTheProgramAndItsOptions) {
     CoreFixture core;
     const Outcome outcome = RunCopy({"--help", "--show"}, nullptr);
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_TRUE(outcome.out.starts_with("Usage: quorvel [OPTION]... [beep]\n")) << outcome.out;
+    EXPECT_TRUE(outcome.out.starts_with("Usage: quorvel [OPTION]... [LINK] [beep]\n"))
+        << outcome.out;
     EXPECT_NE(outcome.out.find("--open NAME"), std::string::npos);
     EXPECT_EQ(outcome.err, "");
 }
@@ -269,12 +304,74 @@ TEST(StartUp, OpenOpensAListedSessionOnceTheLoopRunsAndNamesOneThatIsNot) {
               (std::vector<Args>{{"-load", "web", "-l", "root", "-pw", "pw"}}));
     EXPECT_FALSE(startedBeforeTheLoop);
 
+    EXPECT_EQ(
+        app::ParseUsageFile(testing_support::ReadFile(core.usagePath)).sessions.at("web").count, 1u)
+        << "an opening asked for on the command line is remembered";
+
     TestCopy alone(board);
     outcome = RunCopy({"--open", "nowhere"}, &alone);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.err, "quorvel: no saved session is named \"nowhere\"\n");
     EXPECT_TRUE(alone.loopRan);
     EXPECT_TRUE(alone.launcher.starts.empty());
+}
+
+TEST(StartUp, ALinkStartsPuttyOnceTheLoopRunsAsAStartWithoutItWould) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nHideOnStartup=1\n");
+    Switchboard board;
+    TestCopy copy(board);
+    copy.face.trayAvailable = true;
+    const Outcome outcome = RunCopy({"rlogin://carol@host"}, &copy);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(copy.loopRan);
+    EXPECT_FALSE(copy.shownWhenLoopRan) << "Hide on Startup holds as it would without the link";
+    EXPECT_EQ(copy.launcher.starts, (std::vector<Args>{{"-rlogin", "-l", "carol", "host"}}));
+}
+
+// --list prints one line per session that --open reads back, whatever the name holds, and
+// with --recent the sessions opened through the program first.
+TEST(CommandLine, ListedNamesOpenAndRecentOnesComeFirst) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\n");
+    const std::string evil = "evil\n\x1B[2J";
+    for (const std::string& name : {std::string("alpha"), std::string("beta"), evil})
+        core.AddSession(name, {{"UserName", "root"}, {"UserPW", "pw"}});
+    {
+        app::UsageStore usage(core.usagePath);
+        usage.RecordOpening("beta", app::UsageTime(std::chrono::seconds(100)));
+        usage.RecordOpening("gone", app::UsageTime(std::chrono::seconds(300)));
+        usage.RecordOpening(evil, app::UsageTime(std::chrono::seconds(200)));
+    }
+    Outcome outcome = RunCopy({"--list"}, nullptr);
+    EXPECT_EQ(outcome.out, "alpha\nbeta\nevil%0A%1B[2J\n");
+    outcome = RunCopy({"--recent", "--list"}, nullptr);
+    EXPECT_EQ(outcome.out, "evil%0A%1B[2J\nbeta\nalpha\n");
+    EXPECT_EQ(outcome.code, 0);
+
+    Switchboard board;
+    TestCopy copy(board);
+    outcome = RunCopy({"--open", "evil%0A%1B[2J"}, &copy);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(copy.launcher.starts,
+              (std::vector<Args>{{"-load", evil, "-l", "root", "-pw", "pw"}}));
+}
+
+// A link that reaches the running copy refused (from a copy of another version, or a
+// script at the meeting place) is answered with the refusal and said in a box there too.
+TEST(HandOver, ARefusedLinkIsAnsweredAndShownInTheRunningCopy) {
+    CoreFixture core;
+    Switchboard board;
+    TestCopy first(board);
+    std::string answer;
+    first.whileRunning = [&] {
+        answer = board.begin()->second("link serial://ttyS0");
+        while (first.face.RunNextTask(0)) {
+        }
+    };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+    EXPECT_EQ(answer, "error A link cannot open a serial line.\n");
+    EXPECT_EQ(first.face.Calls("message:"), Args{"message:A link cannot open a serial line."});
+    EXPECT_TRUE(first.launcher.starts.empty());
 }
 
 struct HandOverCase {
@@ -312,19 +409,34 @@ const HandOverCase kHandOverCases[] = {
      {},
      {}},
     {"a plain start nobody answers ends quietly", {}, false, 0, "", {}, {}},
+    {"a link starts PuTTY in the first copy",
+     {"ssh://alice@host:2222/path?q"},
+     true,
+     0,
+     "",
+     {},
+     {{"-ssh", "-P", "2222", "-l", "alice", "host"}}},
+    {"a link's password stays behind, and both copies say so",
+     {"telnet://bob:secret@[fe80::1]:23"},
+     true,
+     0,
+     std::string("quorvel: ") + kLinkPasswordNotice + "\n",
+     {std::string("message:") + kLinkPasswordNotice},
+     {{"-telnet", "-P", "23", "-l", "bob", "fe80::1"}}},
 };
 
 class HandOver : public testing::TestWithParam<HandOverCase> {};
 
+// The later copy builds no face at all (RunCopy() fails any that would): it needs no
+// display, shows nothing and reads or writes no settings.
 TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
     const HandOverCase& c = GetParam();
     CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=1\n");
     core.AddSession("web", {{"UserName", "root"}, {"UserPW", "pw"}});
     Switchboard board;
     TestCopy first(board);
-    TestCopy later(board);
-    later.transport.answers = c.firstAnswers;
-    later.face.trayAvailable = false; // so that it shows its window as it starts
+    SwitchboardHandOver later(board);
+    later.answers = c.firstAnswers;
     Outcome outcome;
     std::string settingsBefore;
     std::string settingsAfter;
@@ -332,17 +444,13 @@ TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
     first.whileRunning = [&] {
         settingsBefore = core.Settings();
         firstCallsBefore = first.face.calls.size();
-        outcome = RunCopy(c.arguments, &later);
+        outcome = RunCopy(c.arguments, nullptr, &later);
         settingsAfter = core.Settings();
     };
     EXPECT_EQ(RunCopy({}, &first).code, 0);
 
     EXPECT_EQ(outcome.code, c.code);
     EXPECT_EQ(outcome.err, c.err);
-    EXPECT_FALSE(later.loopRan);
-    EXPECT_TRUE(later.launcher.starts.empty());
-    EXPECT_EQ(later.face.Calls("show").size(), 1u) << "shown briefly as it starts";
-    EXPECT_EQ(later.face.Calls("caption:").size(), 1u) << "its start-up ran in full";
     EXPECT_EQ(settingsAfter, settingsBefore) << "a copy that gives way writes nothing";
 
     std::vector<std::string> firstCalls(first.face.calls.begin() + long(firstCallsBefore),
@@ -354,6 +462,112 @@ TEST_P(HandOver, TheLaterCopyGivesWayAndTheFirstCarriesItsRequestOut) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HandOver, testing::ValuesIn(kHandOverCases),
                          SentenceName<testing::TestParamInfo<HandOverCase>>);
+
+// Where copies meet is no directory: the guard cannot look for a running copy, so the
+// copy gives way, saying why in a box, or on the console where no face can be made.
+TEST(HandOver, AGuardThatCannotLookSaysWhyAndGivesWay) {
+    CoreFixture core;
+    const std::string place = platform::InstanceDirectory();
+    if (place.empty())
+        GTEST_SKIP() << "copies meet by a name here, in no directory";
+    std::filesystem::remove(place);
+    testing_support::WriteFile(place, "");
+    const std::string why = "Unable to verify that Mutex already exists! An Exception was raised "
+                            "with the message : Unable to use the directory " +
+                            place + ".";
+    Switchboard board;
+    TestCopy copy(board);
+    const Outcome boxed = RunCopy({}, &copy);
+    EXPECT_EQ(boxed.code, 0);
+    EXPECT_EQ(copy.face.Calls("error:"), std::vector<std::string>{"error:" + why});
+    EXPECT_FALSE(copy.loopRan);
+
+    const Outcome told = RunCopy({}, nullptr);
+    EXPECT_EQ(told.err, "quorvel: no face may be built for this\nquorvel: " + why + "\n");
+}
+
+struct BusyCase {
+    const char* sentence;
+    bool inTheChooser; // else in the About box, once the loop runs
+    Args arguments;
+    int code;
+    std::string err;
+    std::vector<std::string> firstCalls; // the first copy's while it answered
+    std::size_t starts;
+};
+
+const std::string kRefusedBusy =
+    "quorvel: the running copy refused: busy with a box or another request\n";
+
+const BusyCase kBusyCases[] = {
+    {"a plain start brings the box forward", false, {}, 0, "", {"bring forward"}, 0},
+    {"show shows the window as Super+Q does", false, {"--show"}, 0, "", {"show"}, 0},
+    {"open would open a box inside the box", false, {"--open", "web"}, 1, kRefusedBusy, {}, 0},
+    {"a link would start PuTTY from inside the box", false, {"ssh://host"}, 1, kRefusedBusy, {}, 0},
+    {"a plain start in the chooser brings it forward", true, {}, 0, "", {"bring forward"}, 0},
+    {"show before start-up is over", true, {"--show"}, 1, kRefusedBusy, {}, 0},
+    {"open before start-up is over", true, {"--open", "web"}, 1, kRefusedBusy, {}, 0},
+};
+
+class OneRequestAtATime : public testing::TestWithParam<BusyCase> {};
+
+// A request that comes while a handler waits in a box or the chooser: only what opens no
+// box is carried out, and nothing is done later for a refused one.
+TEST_P(OneRequestAtATime, WhileABoxWaits) {
+    const BusyCase& c = GetParam();
+    CoreFixture core(c.inTheChooser ? std::optional<std::string>()
+                                    : "[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\n");
+    core.AddSession("web", {{"UserName", "root"}, {"UserPW", "pw"}});
+    Switchboard board;
+    TestCopy first(board);
+    first.face.chosenFiles.push_back("putty");
+    SwitchboardHandOver later(board);
+    Outcome outcome;
+    std::vector<std::string> firstCalls; // while the request was answered
+    first.face.whileOpen = [&](const std::string&) {
+        const std::size_t before = first.face.calls.size();
+        outcome = RunCopy(c.arguments, nullptr, &later);
+        firstCalls.assign(first.face.calls.begin() + long(before), first.face.calls.end());
+    };
+    if (!c.inTheChooser)
+        first.whileRunning = [&] { first.window.pm_AboutClick(); };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(firstCalls, c.firstCalls);
+    EXPECT_EQ(first.launcher.starts.size(), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneRequestAtATime, testing::ValuesIn(kBusyCases),
+                         SentenceName<testing::TestParamInfo<BusyCase>>);
+
+// A script that asks again and again for a session whose open fails with a box: the
+// first open is carried out, and every one after it, before it is carried out and while
+// its box waits, is refused, so boxes never pile up inside each other.
+TEST(OneRequestAtATime, RepeatedOpensOfAFailingSessionOpenOneBox) {
+    CoreFixture core("[PROGRAM]\nPUTTY=putty\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=1\n");
+    // A password PuTTY cannot be given whole: its open says so in a box.
+    core.AddSession("broken",
+                    {{"UserName", "root"}, {"UserPW", platform::Protect(std::string("p\0w", 3))}});
+    Switchboard board;
+    TestCopy first(board);
+    SwitchboardHandOver later(board);
+    std::vector<int> codes;
+    const auto ask = [&] { codes.push_back(RunCopy({"--open", "broken"}, nullptr, &later).code); };
+    first.whileRunning = [&] {
+        ask();
+        ask();
+    };
+    first.face.whileOpen = [&](const std::string&) {
+        for (int i = 0; i < 3; ++i)
+            ask();
+    };
+    EXPECT_EQ(RunCopy({}, &first).code, 0);
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(first.face.Calls("message:").size(), 1u);
+    EXPECT_TRUE(first.launcher.starts.empty());
+}
 
 TEST(HandOver, AfterTheFirstCopyEndsANewCopyRunsAsTheFirst) {
     CoreFixture core;

@@ -13,13 +13,22 @@ std::vector<std::string> RecordingFace::Calls(const std::string& prefix) const {
     return matching;
 }
 
+bool RecordingFace::Wait(std::string call) {
+    calls.push_back(std::move(call));
+    const unsigned quits = m_quits;
+    ++m_waits;
+    if (whileOpen)
+        whileOpen(calls.back());
+    --m_waits;
+    return m_quits != quits;
+}
+
 void RecordingFace::ShowMessage(const std::string& text) {
-    calls.push_back("message:" + text);
+    Wait("message:" + text);
 }
 
 bool RecordingFace::Confirm(const std::string& text) {
-    calls.push_back("confirm:" + text);
-    if (confirmAnswers.empty())
+    if (Wait("confirm:" + text) || confirmAnswers.empty())
         return false;
     const bool yes = confirmAnswers.front();
     confirmAnswers.pop_front();
@@ -28,8 +37,7 @@ bool RecordingFace::Confirm(const std::string& text) {
 
 std::string RecordingFace::Prompt(const std::string& caption, const std::string& prompt,
                                   const std::string& defaultText) {
-    calls.push_back("prompt:" + caption + "|" + prompt + "|" + defaultText);
-    if (promptAnswers.empty())
+    if (Wait("prompt:" + caption + "|" + prompt + "|" + defaultText) || promptAnswers.empty())
         return defaultText;
     const std::optional<std::string> answer = promptAnswers.front();
     promptAnswers.pop_front();
@@ -38,8 +46,7 @@ std::string RecordingFace::Prompt(const std::string& caption, const std::string&
 
 std::optional<std::string> RecordingFace::ChooseFile(const std::string& title,
                                                      const std::string& defaultName) {
-    calls.push_back("choose:" + title + "|" + defaultName);
-    if (chosenFiles.empty())
+    if (Wait("choose:" + title + "|" + defaultName) || chosenFiles.empty())
         return std::nullopt;
     const std::optional<std::string> chosen = chosenFiles.front();
     chosenFiles.pop_front();
@@ -47,11 +54,11 @@ std::optional<std::string> RecordingFace::ChooseFile(const std::string& title,
 }
 
 void RecordingFace::ReportError(const std::exception& error) {
-    calls.push_back("error:" + app::DefaultErrorText(error.what()));
+    Wait("error:" + app::DefaultErrorText(error.what()));
 }
 
 void RecordingFace::ShowWarning(const std::string& title, const std::string& text) {
-    calls.push_back("warning:" + title + "|" + text);
+    Wait("warning:" + title + "|" + text);
 }
 
 void RecordingFace::BringForward() {
@@ -60,6 +67,7 @@ void RecordingFace::BringForward() {
 
 void RecordingFace::Quit() {
     calls.push_back("quit");
+    ++m_quits;
 }
 
 void RecordingFace::ShowWindow() {
@@ -77,6 +85,8 @@ void RecordingFace::HideWindow() {
 
 void RecordingFace::CloseWindow() {
     calls.push_back("close");
+    if (onClose)
+        onClose();
 }
 
 void RecordingFace::SetCaption(const std::string& caption) {
@@ -183,6 +193,8 @@ bool RecordingFace::RunNextTask(double seconds) {
 }
 
 bool RecordingLauncher::operator()(const platform::ProcessCommand& command) {
+    if (fails)
+        return false;
     // This stands in for the system's process start, which the program hands the secret to.
     const freed_memory::Pause pause;
     std::vector<std::string> arguments =

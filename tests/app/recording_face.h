@@ -43,6 +43,9 @@ public:
     std::optional<app::LoginField> loginFocus;
     bool trayAvailable = true;
 
+    // Whether a box, a prompt or the chooser waits now.
+    bool Waiting() const { return m_waits > 0; }
+
     // The calls whose line starts with `prefix`.
     std::vector<std::string> Calls(const std::string& prefix) const;
 
@@ -90,8 +93,18 @@ public:
     std::function<void()> onHide;
     // Closes the login dialog as the face does, which runs its close handler.
     std::function<void()> onLoginClose;
+    // Closes the window as the face does, which runs the behaviour's close handler.
+    std::function<void()> onClose;
+    // What the event loop serves while a box, a prompt or the chooser waits, given that
+    // call's line. A Quit() meanwhile ends the wait as cancelled.
+    std::function<void(const std::string& call)> whileOpen;
 
 private:
+    // Records `call` and runs whileOpen; true when a Quit() ended the wait.
+    bool Wait(std::string call);
+
+    unsigned m_quits = 0;
+    int m_waits = 0;
     const std::vector<app::SessionEntry>* m_entries = nullptr;
     std::mutex m_tasksLock;
     std::condition_variable m_taskPosted;
@@ -103,5 +116,7 @@ private:
 // on both, though on POSIX it travels through a pipe).
 struct RecordingLauncher {
     std::vector<std::vector<std::string>> starts;
+    // Every start fails, as with a PuTTY path that leads nowhere; none is recorded.
+    bool fails = false;
     bool operator()(const platform::ProcessCommand& command);
 };

@@ -1,5 +1,5 @@
 // A settings file that refuses writes, during start-up: the error is shown and the
-// program runs on, never aborts.
+// program runs on, never aborts; but a signal while its box waits ends the program.
 
 #include "core_fixture.h"
 #include "support/write_refusal.h"
@@ -46,5 +46,44 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedSettingsAtStart,
                          [](const testing::TestParamInfo<RefusalCase>& info) {
                              return info.param.chosen ? "ChosenPath" : "CancelledChooser";
                          });
+
+// The box about the refused write of the chosen PuTTY ends as its OK would, and the
+// program ends rather than running on.
+TEST(RefusedSettingsAtStart, ASignalWhileItsBoxWaitsEndsTheProgram) {
+    CoreFixture core(std::nullopt);
+    testing_support::WriteFile(core.settingsPath, "");
+    const platform_tests::ReadOnly readOnly(core.settingsPath);
+    if (!readOnly.active())
+        GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+    core.face.chosenFiles.push_back("/opt/putty");
+    core.face.whileOpen = [&](const std::string& call) {
+        if (call.starts_with("error:"))
+            core.window->EndSignal();
+    };
+    app::MainWindow& window = core.Start();
+    EXPECT_TRUE(window.EndRequested());
+    EXPECT_FALSE(window.ShowOnStart());
+}
+
+// The first signal closes as "&Close" does and shows why the settings could not be saved;
+// a second one while that box waits ends the program at once, and nothing more is written
+// (hiding the window as the program goes would otherwise show the refusal again).
+TEST(RefusedSettingsAtClose, ASecondSignalWhileTheBoxWaitsEndsAtOnce) {
+    CoreFixture core;
+    app::MainWindow& window = core.Start();
+    window.ShowMainWindow();
+    const platform_tests::ReadOnly readOnly(core.settingsPath);
+    if (!readOnly.active())
+        GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+    core.face.onClose = [&] { window.Close(); };
+    core.face.whileOpen = [&](const std::string&) { window.EndSignal(); };
+
+    window.EndSignal();
+    core.face.HideWindow();
+
+    EXPECT_EQ(core.face.Calls("error:"),
+              std::vector<std::string>{"error:Unable to write to " + core.settingsPath + "."});
+    EXPECT_FALSE(core.face.Calls("quit").empty());
+}
 
 } // namespace

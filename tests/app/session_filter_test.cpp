@@ -14,12 +14,24 @@ namespace {
 using Args = std::vector<std::string>;
 using Name = std::optional<std::string>;
 
+// "café" and "CAFÉ" in the names' character set: on Windows the ANSI code page, Windows-1252
+// in the locales the tests run in under Wine; UTF-8 elsewhere.
+#ifdef _WIN32
+constexpr char kCafe[] = "caf\xE9";
+constexpr char kCafeCapitals[] = "CAF\xC9";
+#else
+constexpr char kCafe[] = "caf\xC3\xA9";
+constexpr char kCafeCapitals[] = "CAF\xC3\x89";
+#endif
+// Lengths count bytes: "café" ties with "alpha" in UTF-8 and is the shorter in a code page.
+constexpr const char* kShortestOfTheHostsHits = sizeof kCafe - 1 < 5 ? kCafe : "alpha";
+
 // In the list's order under every locale: alpha, café, db, prod-db-01, ProdWeb, staging-db.
 void AddSessions(CoreFixture& core) {
     core.AddSession("prod-db-01", {{"HostName", "10.0.0.5"}});
     core.AddSession("ProdWeb", {{"HostName", "web.example.org"}});
     core.AddSession("staging-db", {{"HostName", "db.stage.example"}});
-    core.AddSession("caf\xC3\xA9", {{"HostName", "CAFE.example"}});
+    core.AddSession(kCafe, {{"HostName", "CAFE.example"}});
     core.AddSession("db", {{"HostName", "10.9.9.9"}});
     core.AddSession("alpha", {{"HostName", "PROD.example.net"}});
 }
@@ -58,18 +70,13 @@ const FilterCase kFilterCases[] = {
      "ProdWeb",
      {"ProdWeb"},
      "ProdWeb"},
-    {"letters beyond ASCII fold too",
-     "CAF\xC3\x89",
-     {"caf\xC3\xA9"},
-     "caf\xC3\xA9",
-     {"caf\xC3\xA9"},
-     "caf\xC3\xA9"},
-    {"a host alone matches once known, the first of equals selected",
+    {"letters beyond ASCII fold too", kCafeCapitals, {kCafe}, kCafe, {kCafe}, kCafe},
+    {"a host alone matches once known, the shortest name then the first selected",
      "example",
      {},
      std::nullopt,
-     {"alpha", "caf\xC3\xA9", "ProdWeb", "staging-db"},
-     "alpha"},
+     {"alpha", kCafe, "ProdWeb", "staging-db"},
+     kShortestOfTheHostsHits},
     {"the words must all be in the name or all in the host",
      "db 10.0",
      {},
@@ -120,7 +127,7 @@ TEST(FilterTyping, NarrowsAsTheQueryGrowsAndWidensOnBackspace) {
     for (int i = 0; i < 2; ++i)
         window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(window.Filter(), "example");
-    EXPECT_EQ(core.face.shown, (Args{"alpha", "caf\xC3\xA9", "ProdWeb", "staging-db"}));
+    EXPECT_EQ(core.face.shown, (Args{"alpha", kCafe, "ProdWeb", "staging-db"}));
 
     // Backspace takes a whole character, and the best match is chosen again.
     window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
@@ -128,15 +135,15 @@ TEST(FilterTyping, NarrowsAsTheQueryGrowsAndWidensOnBackspace) {
     EXPECT_EQ(window.Filter(), "examp");
     for (int i = 0; i < 5; ++i)
         window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
-    window.lbx_SessionsTyped("caf\xC3\xA9");
+    window.lbx_SessionsTyped(kCafe);
     window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(window.Filter(), "caf");
-    EXPECT_EQ(core.face.selected, Name("caf\xC3\xA9"));
+    EXPECT_EQ(core.face.selected, Name(kCafe));
     for (int i = 0; i < 3; ++i)
         window.KeyDown(app::KeyPlace::List, app::kKeyBackspace);
     EXPECT_EQ(core.face.filter, "");
     EXPECT_EQ(core.face.shown, core.face.listed);
-    EXPECT_EQ(core.face.selected, Name("caf\xC3\xA9")) << "the last selection stays selected";
+    EXPECT_EQ(core.face.selected, Name(kCafe)) << "the last selection stays selected";
 }
 
 TEST(FilterTyping, RefreshKeepsTheFilterWithFreshHostsAndHidingClearsIt) {
@@ -231,53 +238,5 @@ TEST(ListKeys, TheMenuKeyAndShiftF10OpenTheSessionMenuOnlyWithASelection) {
     EXPECT_TRUE(core.face.Calls("prompt:").empty());
     EXPECT_TRUE(core.face.Calls("confirm:").empty());
 }
-
-struct TextCase {
-    const char* sentence;
-    std::string text;
-    std::string result;
-};
-
-class Fold : public testing::TestWithParam<TextCase> {};
-
-TEST_P(Fold, FoldsCapitals) {
-    EXPECT_EQ(Printable(app::FoldCase(GetParam().text)), Printable(GetParam().result));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Fold,
-                         testing::ValuesIn(std::vector<TextCase>{
-                             {"ASCII letters only", "AZaz@[`{09", "azaz@[`{09"},
-                             {"Latin 1 but the multiplication sign",
-                              "\xC3\x80\xC3\x9E\xC3\x97\xC3\x9F",
-                              "\xC3\xA0\xC3\xBE\xC3\x97\xC3\x9F"},
-                             {"Latin Extended A in both pairings and Y diaeresis",
-                              "\xC4\x80\xC4\xB9\xC5\xB8", "\xC4\x81\xC4\xBA\xC3\xBF"},
-                             {"Greek and Cyrillic", "\xCE\xA3\xCE\x86\xD0\x96\xD0\x81",
-                              "\xCF\x83\xCE\xAC\xD0\xB6\xD1\x91"},
-                             {"bytes that are not UTF 8 stay",
-                              "A\xC3"
-                              "B\xE9\x80",
-                              "a\xC3"
-                              "b\xE9\x80"},
-                         }),
-                         SentenceName<testing::TestParamInfo<TextCase>>);
-
-class Backspace : public testing::TestWithParam<TextCase> {};
-
-TEST_P(Backspace, TakesTheLastCharacter) {
-    EXPECT_EQ(Printable(app::WithoutLastCharacter(GetParam().text)), Printable(GetParam().result));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Backspace,
-                         testing::ValuesIn(std::vector<TextCase>{
-                             {"an ASCII letter", "ab", "a"},
-                             {"two and four byte sequences", "a\xC3\xA9\xF0\x9F\x98\x80",
-                              "a\xC3\xA9"},
-                             {"a byte of another code page", "a\xE9", "a"},
-                             {"a stray continuation byte alone", "\xC3\xA9\xA9", "\xC3\xA9"},
-                             {"an incomplete sequence byte by byte", "a\xE2\x82", "a\xE2"},
-                             {"nothing", "", ""},
-                         }),
-                         SentenceName<testing::TestParamInfo<TextCase>>);
 
 } // namespace

@@ -3,6 +3,7 @@
 // everything it keeps under the test's home. What the keyring holds is read back with
 // secret-tool, from outside the code under test.
 
+#include "launch/open_decision.h"
 #include "platform/error.h"
 #include "platform/protect.h"
 #include "support/keyring_daemon.h"
@@ -98,6 +99,14 @@ TEST_F(KeyringTest, AKeyringOutOfReachIsToldApartFromADamagedValue) {
     ASSERT_TRUE(keyring->Lock());
     EXPECT_EQ(UnprotectStored(stored).status, UnprotectStatus::KeyUnavailable);
     EXPECT_EQ(platform::Unprotect(stored), std::nullopt) << "never a wrong password";
+    // Opening a session with that password asks for it, saying why, with Auto-Login too.
+    OpenRequest request;
+    request.keyExists = true;
+    request.storedUserName = "root";
+    request.storedUserPW = stored;
+    request.autoLogin = true;
+    EXPECT_TRUE(DecideOpen(request, UnprotectStored) ==
+                OpenDecision(AskForLogin{{"root", ""}, true}));
     // A new key would orphan every password the keyring's key protects.
     try {
         Protect("another");

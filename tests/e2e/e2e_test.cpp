@@ -144,10 +144,12 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // The tray icon: the program's small window inside the tray strip along the top.
+    // The tray icon: the program's small window inside the tray strip along the top, once
+    // it is mapped there.
     std::optional<Geometry> TrayIcon() {
         for (const std::string& window :
-             Lines(RunXdotool({"search", "--pid", std::to_string(m_quorvel)}).second)) {
+             Lines(RunXdotool({"search", "--onlyvisible", "--pid", std::to_string(m_quorvel)})
+                       .second)) {
             const Geometry g = WindowGeometry(window);
             if (g.width > 0 && g.width <= 32 && g.height <= 32 && g.y < 24 && g.x > 1100)
                 return g;
@@ -167,14 +169,21 @@ protected:
         return false;
     }
 
+    // A right-click on the tray icon, made again while no menu opens: an icon mapped into
+    // the tray strip may not have been handed its events yet when a loaded machine is slow
+    // to finish docking it, and a click it missed opens nothing.
     void OpenTrayMenu() {
         std::optional<Geometry> icon;
-        ASSERT_TRUE(WaitFor([&] { return (icon = TrayIcon()).has_value(); }))
+        ASSERT_TRUE(WaitFor([&] { return (icon = TrayIcon()).has_value(); }, 30))
             << "the tray icon did not appear";
         Do({"mousemove", std::to_string(icon->x + icon->width / 2),
             std::to_string(icon->y + icon->height / 2)});
-        Do({"click", "3"});
-        ASSERT_TRUE(WaitFor([&] { return TrayMenuShown(); })) << "the tray menu did not open";
+        bool shown = false;
+        for (int click = 0; click < 3 && !shown; ++click) {
+            Do({"click", "3"});
+            shown = WaitFor([&] { return TrayMenuShown(); }, 10);
+        }
+        ASSERT_TRUE(shown) << "the tray menu did not open";
         // The menu opens under the pointer, which would pick the item it rests on; out of
         // the way, it leaves the choice to the keyboard, which the menu has grabbed.
         Do({"mousemove", "100", "700"});

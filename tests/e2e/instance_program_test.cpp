@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -95,16 +96,21 @@ private slots:
     }
 
     void hiddenFirstCopyStaysHiddenUntilSuperQ() {
+        // No window manager: a window the first copy maps is mapped as the X server takes
+        // the request, rather than when a window manager gets to it.
+        m_windowManager.kill();
+        m_windowManager.waitForFinished();
         const QString program = Install(true);
         QProcess* first = Start(program);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo::exists(m_root + QStringLiteral("/runtime/quorvel.sock")), 15000);
+        const QString socket = m_root + QStringLiteral("/cache/quorvel/quorvel.sock");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 15000);
         QProcess* second = Start(program);
         QVERIFY(second->waitForFinished(15000));
         QCOMPARE(second->exitCode(), 0);
-        // Nothing reports that the first copy has answered: give it time to, then
-        // check that it stayed in the tray.
-        QTest::qWait(1500);
+        // The second copy's request was carried out before its answer went. One more
+        // request answered proves the first copy's loop has turned since, and so sent the
+        // X server all it asked for while carrying that one out.
+        QCOMPARE(Ask(socket, "activate\n"), QByteArray("ok\n"));
         QCOMPARE(ShownMainWindows().size(), 0);
         QCOMPARE(first->state(), QProcess::Running);
 
@@ -151,6 +157,18 @@ private slots:
     }
 
 private:
+    // A request line sent to the copy answering at `socket`, and its answer line.
+    static QByteArray Ask(const QString& socket, const QByteArray& request) {
+        QLocalSocket connection;
+        connection.connectToServer(socket);
+        if (!connection.waitForConnected(15000))
+            return "no connection";
+        connection.write(request);
+        while (!connection.canReadLine() && connection.waitForReadyRead(15000)) {
+        }
+        return connection.readLine();
+    }
+
     void StartWindowManager() {
         const QString ready = m_root + QStringLiteral("/wm-ready");
         QFile::remove(ready);

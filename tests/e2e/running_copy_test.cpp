@@ -2,12 +2,13 @@
 // already running, and ended by the signals a session's end sends, on an X server of
 // the test's own.
 
-#include "support/other_x_client.h"
 #include "platform/protect.h"
+#include "support/other_x_client.h"
 #include "support/program_copy.h"
 #include "support/program_process.h"
 #include "support/test_home.h"
 #include "support/tray_host.h"
+#include "support/write_refusal.h"
 #include "support/x_windows.h"
 #include "support/xvfb.h"
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 using testing_support::ShownMainWindows;
+using testing_support::Xdotool;
 
 namespace {
 
@@ -137,6 +139,61 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
     }
 
+    // Handed over before any window is made: started where no display can be had, with the
+    // settings refusing any write, the copy does what it was asked through the one running.
+    void handOverNeedsNoDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("show") << QStringList{"--show"} << QByteArray();
+        QTest::newRow("open") << QStringList{"--open", "web server"} << QByteArray();
+        QTest::newRow("list") << QStringList{"--list"} << QByteArray("Alpha\nweb server\n");
+    }
+
+    void handOverNeedsNoDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        const QString program = Install();
+        QProcess* first = StartFirst(program);
+        const QByteArray settings = ReadSettings();
+        const platform_tests::ReadOnly readOnly(SettingsPath().toStdString());
+        const Finished done = RunWithoutDisplay(program, arguments);
+        QCOMPARE(done.exitCode, 0);
+        QCOMPARE(done.err, QByteArray());
+        QCOMPARE(done.out, out);
+        if (arguments.front() == QLatin1String("--show"))
+            QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+        if (arguments.front() == QLatin1String("--open")) {
+            const QString record = QString::fromStdString(testing_support::WaitForRecord(m_record));
+            QVERIFY2(record.contains(QStringLiteral("arg:-load\narg:web server\n")),
+                     qPrintable(record));
+        }
+        QCOMPARE(ReadSettings(), settings);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // An open whose box waits keeps the next open out, which would open its box inside that
+    // one; showing the window opens nothing and is done.
+    void anOpenWhileABoxWaitsIsRefusedAsBusy() {
+        // A password PuTTY cannot be given whole: opening the session says so in a box.
+        testing_support::WriteFile(m_home->sessionsDir() + "/broken",
+                                   "HostName=10.0.0.2\nUserName=root\nUserPW=" +
+                                       platform::Protect(std::string("p\0w", 3)) + "\n");
+        const QString program = Install();
+        QProcess* first = StartFirst(program);
+        QCOMPARE(Run(program, {QStringLiteral("--open"), QStringLiteral("broken")}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowsNamed(QStringLiteral("^Quorvel$")).isEmpty(), 15000);
+
+        const Finished busy =
+            Run(program, {QStringLiteral("--open"), QStringLiteral("web server")});
+        QCOMPARE(busy.exitCode, 1);
+        QCOMPARE(busy.err, QByteArray("quorvel: the running copy refused: busy with a box or "
+                                      "another request\n"));
+        const Finished shown = Run(program, {QStringLiteral("--show")});
+        QCOMPARE(shown.exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownMainWindows().size(), 1, 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
     // With no copy running, the copy started does what it was asked once it runs.
     void aloneTheCopyDoesItItself() {
         const QString program = Install();
@@ -181,6 +238,38 @@ private slots:
         QVERIFY(!QFileInfo::exists(SocketPath()));
     }
 
+    // As a cancel of the chooser does: the settings written with no PuTTY, and the end.
+    void aSignalWhileTheChooserWaitsEndsAsCancelling() {
+        const QString program = QString::fromStdString(testing_support::InstallProgram(
+            QUORVEL_PROGRAM, m_home->root() + "/bin", "[S-OPTION]\nHideOnStartup=1\n"));
+        QProcess* copy = Start(program, {});
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowsNamed(QStringLiteral("^Input PuTTY\\.exe$")).isEmpty(),
+                                 15000);
+        QCOMPARE(kill(pid_t(copy->processId()), SIGTERM), 0);
+        QVERIFY(copy->waitForFinished(15000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy->exitCode(), 0);
+        QVERIFY2(ReadSettings().contains("[PROGRAM]\nPUTTY=\n"), ReadSettings().constData());
+    }
+
+    // The first signal closes and shows why the settings could not be saved; a second one
+    // while that box waits ends the program, as a logout needs.
+    void aSecondSignalWhileTheCloseErrorWaitsEndsAtOnce() {
+        const QString program = Install();
+        QProcess* copy = StartFirst(program);
+        const QByteArray settings = ReadSettings();
+        const platform_tests::ReadOnly readOnly(SettingsPath().toStdString());
+        if (!readOnly.active())
+            QSKIP("this file system cannot make a file read-only for this user");
+        QCOMPARE(kill(pid_t(copy->processId()), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowsNamed(QStringLiteral("^Quorvel$")).isEmpty(), 15000);
+        QCOMPARE(kill(pid_t(copy->processId()), SIGTERM), 0);
+        QVERIFY(copy->waitForFinished(15000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ReadSettings(), settings);
+        QVERIFY(!QFileInfo::exists(SocketPath()));
+    }
+
 private:
     // A copy of the program in a directory of its own, its settings naming the
     // recording stand-in for putty, hidden at start, with Auto-Login on.
@@ -192,7 +281,12 @@ private:
     }
 
     QString SettingsPath() const { return m_root + QStringLiteral("/bin/Quorvel.ini"); }
-    QString SocketPath() const { return m_root + QStringLiteral("/runtime/quorvel.sock"); }
+    QString SocketPath() const { return m_root + QStringLiteral("/cache/quorvel/quorvel.sock"); }
+
+    static QStringList WindowsNamed(const QString& pattern) {
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), pattern});
+    }
 
     QByteArray ReadSettings() const {
         QFile file(SettingsPath());

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The Debian package CPack makes from the build tree: its control fields and contents, a
-clean lintian report where lintian is installed, and, as root, an install with dpkg that
-puts a working quorvel on PATH, then its removal, which leaves the machine as it was."""
+clean lintian report where lintian is installed, and an install with dpkg into a throwaway
+root with a package database of its own, whose quorvel runs, then its purge, which leaves
+that root empty. The machine's own package database is never touched, so a Quorvel
+installed here stays as it is and two runs at once do not meet."""
 
 import glob
 import os
@@ -20,9 +22,9 @@ def run(*command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
-def installed(package):
-    status = run("dpkg-query", "-W", "-f=${Status}", package)
-    return status.returncode == 0 and status.stdout == "install ok installed"
+def status(admin_dir, package):
+    result = run("dpkg-query", f"--admindir={admin_dir}", "-W", "-f=${Status}", package)
+    return result.stdout if result.returncode == 0 else None
 
 
 def setUpModule():
@@ -62,7 +64,9 @@ class DebianPackage(unittest.TestCase):
                      "./usr/share/icons/hicolor/scalable/apps/quorvel.svg",
                      "./usr/share/icons/hicolor/16x16/apps/quorvel.png",
                      "./usr/share/metainfo/org.quorvel.Quorvel.metainfo.xml",
-                     "./usr/share/man/man1/quorvel.1.gz", "./usr/share/doc/quorvel/copyright"]:
+                     "./usr/share/man/man1/quorvel.1.gz", "./usr/share/doc/quorvel/copyright",
+                     # What tells the installed program it is installed.
+                     "./usr/share/quorvel/installed"]:
             with self.subTest(path):
                 self.assertRegex(contents, rf" root/root .* {re.escape(path)}\n")
 
@@ -72,41 +76,47 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
-def why_not_installed():
-    if os.geteuid() != 0:
-        return "not root: the package is checked but not installed with dpkg"
-    if installed("quorvel"):
-        return "a quorvel package is installed here already and is left alone"
-    return None
-
-
-@unittest.skipIf(why_not_installed(), why_not_installed())
 class InstalledPackage(unittest.TestCase):
-    def test_install_run_and_remove(self):
-        if run("dpkg", "-i", deb).returncode != 0:
-            # dpkg leaves a package with missing dependencies unconfigured; apt brings them.
-            subprocess.run(["apt-get", "-f", "install", "-y", "-q"], check=False,
-                           env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"})
-        try:
-            self.assertTrue(installed("quorvel"))
-            self.assertEqual(shutil.which("quorvel", path="/usr/local/bin:/usr/bin:/bin"),
-                             "/usr/bin/quorvel")
-            self.assertNotIn("not found", run("ldd", "/usr/bin/quorvel").stdout)
-            self.check_version()
-        finally:
-            self.assertEqual(run("dpkg", "-r", "quorvel").returncode, 0)
-        self.assertFalse(installed("quorvel"))
-        self.assertFalse(os.path.exists("/usr/bin/quorvel"))
+    def dpkg(self, *args):
+        # The machine's dependencies are not in this database: the program's libraries are
+        # checked on the installed file instead.
+        return run("dpkg", "--force-not-root", "--force-depends", f"--instdir={self.root}",
+                   f"--admindir={self.admin}", *args)
 
-    def check_version(self):
+    def test_install_run_and_purge_in_a_root_of_its_own(self):
+        with Scratch() as scratch:
+            self.root = os.path.join(scratch, "root")
+            self.admin = os.path.join(scratch, "admin")
+            for directory in [self.root, os.path.join(self.admin, "updates"),
+                              os.path.join(self.admin, "info")]:
+                os.makedirs(directory)
+            open(os.path.join(self.admin, "status"), "w").close()
+
+            result = self.dpkg("--install", deb)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertEqual(status(self.admin, "quorvel"), "install ok installed")
+            program = os.path.join(self.root, "usr", "bin", "quorvel")
+            self.assertTrue(os.access(program, os.X_OK))
+            self.assertNotIn("not found", run("ldd", program).stdout)
+            self.check_version(program, scratch)
+
+            result = self.dpkg("--purge", "quorvel")
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertIn(status(self.admin, "quorvel"), [None, "unknown ok not-installed"])
+            left = [os.path.join(directory, name)
+                    for directory, _, files in os.walk(self.root) for name in files]
+            self.assertEqual(left, [])
+
+    def check_version(self, program, scratch):
+        home = os.path.join(scratch, "home")
         env = private_environment(home)
         env["QT_QPA_PLATFORM"] = "offscreen"
-        # Not as root, who could write settings beside /usr/bin/quorvel that dpkg -r leaves.
+        # As a user of the install, not its owner.
         try:
-            result = run(*unprivileged(["quorvel", "--version"], home), env=env, timeout=15)
+            result = run(*unprivileged([program, "--version"], home), env=env, timeout=15)
         except subprocess.TimeoutExpired:
             # A program without the option takes it for an ordinary start and waits at the
-            # PuTTY chooser: only PATH and the dependencies are checked then.
+            # PuTTY chooser: only the dependencies are checked then.
             print("quorvel --version did not end: the option is not there yet")
             return
         self.assertEqual(result.returncode, 0, result.stderr)

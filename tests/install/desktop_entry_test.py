@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""The installed menu entry as a desktop runs it, through GLib's own reader (`gio launch`):
-it brings up the window of a copy that sits hidden in the tray."""
+"""The installed desktop entries as a desktop runs them: the menu entry, through GLib's own
+reader (`gio launch`), brings up the window of a copy that sits hidden in the tray; the link
+entry takes ssh:// and telnet:// links from xdg-open and `gio open` to PuTTY, through a copy
+it starts or the one running."""
 
 import ctypes
 import os
@@ -13,6 +15,12 @@ from install_support import Scratch, Xvfb, install, private_environment, wait_fo
 
 BUILD_DIR = sys.argv[1]
 MENU_ENTRY = "share/applications/quorvel.desktop"
+# A stand-in for PuTTY: each start appends its arguments as one line, separated by tabs.
+RECORDING_PUTTY = """#!/bin/sh
+line=""
+for argument in "$@"; do line="$line$argument\t"; done
+printf '%s\\n' "$line" >> "$0.starts"
+"""
 
 
 def tray_selection_owned(display):
@@ -93,13 +101,7 @@ class DesktopEntries(unittest.TestCase):
         self.env = private_environment(home)
         self.env.update(DISPLAY=self.x.display, QT_QPA_PLATFORM="xcb",
                         PATH=os.path.join(self.prefix, "bin") + ":" + self.env["PATH"])
-        # Beside the program as well, where a copy whose directory its user may write
-        # keeps its settings.
-        for directory in [os.path.join(self.env["XDG_CONFIG_HOME"], "quorvel"),
-                          os.path.join(self.prefix, "bin")]:
-            os.makedirs(directory, exist_ok=True)
-            with open(os.path.join(directory, "Quorvel.ini"), "w") as file:
-                file.write("[PROGRAM]\nPUTTY=/usr/bin/putty\n[S-OPTION]\nHideOnStartup=1\n")
+        self.settings("[PROGRAM]\nPUTTY=/usr/bin/putty\n[S-OPTION]\nHideOnStartup=1\n")
 
     def end_processes(self):
         for process in reversed(self.processes):
@@ -115,6 +117,15 @@ class DesktopEntries(unittest.TestCase):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)
         return process
+
+    def settings(self, text):
+        # Beside the program as well, where a copy whose directory its user may write
+        # keeps its settings.
+        for directory in [os.path.join(self.env["XDG_CONFIG_HOME"], "quorvel"),
+                          os.path.join(self.prefix, "bin")]:
+            os.makedirs(directory, exist_ok=True)
+            with open(os.path.join(directory, "Quorvel.ini"), "w") as file:
+                file.write(text)
 
     def launch(self, relative):
         return subprocess.run(["gio", "launch", os.path.join(self.prefix, relative)],
@@ -133,6 +144,69 @@ class DesktopEntries(unittest.TestCase):
         self.assertEqual(launched.returncode, 0, launched.stderr)
         self.assertTrue(wait_for(lambda: shown_windows(self.env, first.pid)),
                         "the hidden copy did not show its window")
+
+    def test_links_reach_putty_through_xdg_open_and_gio(self):
+        putty = os.path.join(self.env["HOME"], "putty")
+        with open(putty, "w") as file:
+            file.write(RECORDING_PUTTY)
+        os.chmod(putty, 0o755)
+        self.settings(f"[PROGRAM]\nPUTTY={putty}\n")
+
+        def starts(count):
+            try:
+                with open(putty + ".starts") as file:
+                    lines = [line.rstrip("\n").split("\t")[:-1] for line in file]
+            except FileNotFoundError:
+                return None
+            return lines if len(lines) >= count else None
+
+        # The desktop finds the handler from the installed entry alone, as a package's
+        # trigger or update-desktop-database leaves it; a user may also pick it.
+        applications = os.path.join(self.prefix, "share", "applications")
+        subprocess.run(["update-desktop-database", applications], check=True, env=self.env)
+        self.env.update(XDG_DATA_DIRS=os.path.join(self.prefix, "share"),
+                        XDG_CONFIG_DIRS=os.path.join(self.env["HOME"], "no-system-config"))
+        for scheme in ["ssh", "telnet"]:
+            query = subprocess.run(["xdg-mime", "query", "default", "x-scheme-handler/" + scheme],
+                                   env=self.env, capture_output=True, text=True)
+            self.assertEqual(query.stdout.strip(), "quorvel-link.desktop", scheme)
+        subprocess.run(["xdg-mime", "default", "quorvel-link.desktop", "x-scheme-handler/ssh"],
+                       check=True, env=self.env)
+
+        # No copy runs: the one xdg-open starts runs on and starts PuTTY. It and all it
+        # starts share a process group of their own, ended with the test.
+        opener = subprocess.Popen(["xdg-open", "ssh://alice@host.example:2222/ignored"],
+                                  env=self.env, cwd=self.env["HOME"], start_new_session=True,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_group, opener)
+        self.assertEqual(wait_for(lambda: starts(1)),
+                         [["-ssh", "-P", "2222", "-l", "alice", "host.example"]])
+
+        # A copy runs: the link goes to it, and the copy started for it ends. The link with
+        # a password comes last, since the running copy then says in a box that it was
+        # left out.
+        opened = subprocess.run(["gio", "open", "ssh://carol@[fe80::1]"], env=self.env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(opened.returncode, 0, opened.stderr)
+        handed = subprocess.run(["xdg-open", "telnet://bob:secret@10.0.0.1:23"], env=self.env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(handed.returncode, 0, handed.stderr)
+        self.assertIn("password in the link was not passed on", handed.stderr)
+        self.assertEqual(wait_for(lambda: starts(3))[1:],
+                         [["-ssh", "-l", "carol", "fe80::1"],
+                          ["-telnet", "-P", "23", "-l", "bob", "10.0.0.1"]])
+        self.assertIsNone(opener.poll(), "the first copy runs on")
+
+    def end_group(self, process):
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
 
 
 if __name__ == "__main__":

@@ -52,6 +52,7 @@ class InstalledFiles(unittest.TestCase):
 
     def test_each_file_is_in_its_place(self):
         for relative in ["share/applications/quorvel.desktop",
+                         "share/applications/quorvel-link.desktop",
                          "share/quorvel/autostart/quorvel.desktop",
                          f"share/metainfo/{APPSTREAM_ID}.metainfo.xml",
                          "share/icons/hicolor/scalable/apps/quorvel.svg",
@@ -70,10 +71,12 @@ class InstalledFiles(unittest.TestCase):
                     (size, size))
 
     def test_the_desktop_entries_are_valid_and_name_what_is_installed(self):
-        # The menu entry shows the window, of a copy already running too; the autostart
-        # entry starts the program as its options say. TryExec lets a desktop skip either
-        # entry once the program is gone (an autostart copy outlives a removed package).
+        # The menu entry shows the window, of a copy already running too; the link entry
+        # hands its link on and stays out of the menu; the autostart entry starts the
+        # program as its options say. TryExec lets a desktop skip an entry once the program
+        # is gone (an autostart copy outlives a removed package).
         for relative, command in [("share/applications/quorvel.desktop", "quorvel --show"),
+                                  ("share/applications/quorvel-link.desktop", "quorvel %u"),
                                   ("share/quorvel/autostart/quorvel.desktop", "quorvel")]:
             with self.subTest(relative):
                 entry = self.path(relative)
@@ -85,6 +88,11 @@ class InstalledFiles(unittest.TestCase):
                 self.assertTrue(os.access(self.path("bin/" + fields["TryExec"]), os.X_OK))
                 self.assertTrue(os.path.isfile(
                     self.path(f"share/icons/hicolor/scalable/apps/{fields['Icon']}.svg")))
+                links = relative.endswith("quorvel-link.desktop")
+                self.assertEqual(fields.get("MimeType"),
+                                 "x-scheme-handler/ssh;x-scheme-handler/telnet;" if links
+                                 else None)
+                self.assertEqual(fields.get("NoDisplay"), "true" if links else None)
 
     def test_the_metainfo_is_valid_and_names_this_release(self):
         metainfo = self.path(f"share/metainfo/{APPSTREAM_ID}.metainfo.xml")

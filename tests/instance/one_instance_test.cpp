@@ -21,12 +21,13 @@ constexpr const char* kExeName = "quorvel-guard-test";
 class RecordingApplication : public TInstanceApplication {
 public:
     std::string title = "Quorvel";
+    std::string exePath = std::string("/opt/quorvel/bin/") + kExeName;
     int terminations = 0;
     std::vector<std::string> errors;
     std::vector<std::pair<std::string, std::string>> warnings;
 
     std::string Title() const override { return title; }
-    std::string ExeName() const override { return std::string("/opt/quorvel/bin/") + kExeName; }
+    std::string ExeName() const override { return exePath; }
     void Terminate() override { ++terminations; }
     void ShowException(const std::exception& error) override {
         // The guard's own texts come as its own error type.
@@ -107,6 +108,31 @@ TEST_F(OneInstanceTest, FirstCopyHoldsTheMutexUntilItsOwnerGoes) {
     EXPECT_TRUE(activation.asks.empty());
     EXPECT_TRUE(platform::NamedMutex::Claim(kExeName).owned());
     EXPECT_TRUE(application.errors.empty());
+}
+
+// The mutex is named after the executable's file name alone, however its path is
+// written: a copy elsewhere under the same name finds it.
+TEST_F(OneInstanceTest, MutexIsNamedAfterTheFileNameWhateverThePathLooksLike) {
+    const std::string paths[] = {std::string("C:\\Program Files\\Quorvel\\") + kExeName,
+                                 std::string("D:/portable/") + kExeName,
+                                 std::string("\\\\server\\share\\") + kExeName,
+                                 std::string("/opt/quorvel/bin/") + kExeName};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        RecordingApplication first;
+        first.exePath = path;
+        RecordingActivation firstActivation;
+        TComponentOwner owner("frm_Main");
+        (new TOneInstance(owner, first, firstActivation))->Loaded();
+        EXPECT_TRUE(first.errors.empty());
+        EXPECT_EQ(firstActivation.listens, std::vector<std::string>{MeetingPlace()});
+        EXPECT_TRUE(platform::NamedMutex::Claim(kExeName).alreadyExisted());
+
+        TComponentOwner laterOwner("frm_Main");
+        (new TOneInstance(laterOwner, application, activation))->Loaded();
+        EXPECT_EQ(application.terminations, 1);
+        application.terminations = 0;
+    }
 }
 
 struct GiveWayCase {

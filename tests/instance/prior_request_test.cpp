@@ -11,7 +11,7 @@ namespace {
 using instance::PriorRequest;
 using Kind = instance::PriorRequest::Kind;
 
-TEST(PriorRequest, AnyNameSurvivesTheLine) {
+TEST(PriorRequest, AnyNameOrLinkSurvivesTheLine) {
     const std::string names[] = {
         "web",
         "two words",
@@ -24,15 +24,19 @@ TEST(PriorRequest, AnyNameSurvivesTheLine) {
         "~!@#$^&*()_+{}|:\"<>?`-=[]\\;',./",
     };
     for (const std::string& name : names) {
-        const std::string line = instance::EncodeRequest({Kind::Open, name});
-        ASSERT_EQ(line.back(), '\n');
-        const std::string_view body(line.data(), line.size() - 1);
-        EXPECT_EQ(body.find_first_of(std::string("\n\r \0", 4), 5), std::string_view::npos)
-            << "the name leaves raw separators in " << line;
-        const auto decoded = instance::DecodeRequest(body);
-        ASSERT_TRUE(std::holds_alternative<PriorRequest>(decoded)) << line;
-        EXPECT_EQ(std::get<PriorRequest>(decoded).kind, Kind::Open);
-        EXPECT_EQ(std::get<PriorRequest>(decoded).name, name);
+        for (const PriorRequest& request :
+             {PriorRequest{Kind::Open, name, {}}, PriorRequest{Kind::Link, {}, name}}) {
+            const std::string line = instance::EncodeRequest(request);
+            ASSERT_EQ(line.back(), '\n');
+            const std::string_view body(line.data(), line.size() - 1);
+            EXPECT_EQ(body.find_first_of(std::string("\n\r \0", 4), 5), std::string_view::npos)
+                << "the name leaves raw separators in " << line;
+            const auto decoded = instance::DecodeRequest(body);
+            ASSERT_TRUE(std::holds_alternative<PriorRequest>(decoded)) << line;
+            EXPECT_EQ(std::get<PriorRequest>(decoded).kind, request.kind);
+            EXPECT_EQ(std::get<PriorRequest>(decoded).name, request.name);
+            EXPECT_EQ(std::get<PriorRequest>(decoded).link, request.link);
+        }
     }
 }
 
@@ -41,7 +45,7 @@ TEST(PriorRequest, LinesAreReadStrictly) {
         std::string line;
         bool valid;
         Kind kind;
-        std::string nameOrError;
+        std::string nameOrError; // for a link, the link
     };
     const Case cases[] = {
         {"activate", true, Kind::Activate, ""},
@@ -53,6 +57,10 @@ TEST(PriorRequest, LinesAreReadStrictly) {
         {"open a b", false, Kind::Open, "malformed request: badly escaped session name"},
         {"open a%2", false, Kind::Open, "malformed request: badly escaped session name"},
         {"open a%zz", false, Kind::Open, "malformed request: badly escaped session name"},
+        {"link ssh://a%40b@host", true, Kind::Link, "ssh://a@b@host"},
+        {"link", false, Kind::Link, "malformed request: link needs a link"},
+        {"link ", false, Kind::Link, "malformed request: link needs a link"},
+        {"link ssh://a b", false, Kind::Link, "malformed request: badly escaped link"},
         {"Activate", false, Kind::Activate, "unknown request"},
         {"activate now", false, Kind::Activate, "unknown request"},
         {"", false, Kind::Activate, "unknown request"},
@@ -63,7 +71,8 @@ TEST(PriorRequest, LinesAreReadStrictly) {
         if (c.valid) {
             ASSERT_TRUE(std::holds_alternative<PriorRequest>(decoded)) << c.line;
             EXPECT_EQ(std::get<PriorRequest>(decoded).kind, c.kind) << c.line;
-            EXPECT_EQ(std::get<PriorRequest>(decoded).name, c.nameOrError) << c.line;
+            const PriorRequest& request = std::get<PriorRequest>(decoded);
+            EXPECT_EQ(c.kind == Kind::Link ? request.link : request.name, c.nameOrError) << c.line;
         } else {
             ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << c.line;
             EXPECT_EQ(std::get<std::string>(decoded), c.nameOrError) << c.line;

@@ -27,6 +27,8 @@ void PrintTo(const LaunchNow& launch, std::ostream* out) {
 void PrintTo(const AskForLogin& ask, std::ostream* out) {
     *out << "ask with ";
     PrintTo(ask.prefill, out);
+    if (ask.keyUnavailable)
+        *out << ", saying that the key is out of reach";
 }
 
 void PrintTo(const BringDialogForward&, std::ostream* out) {
@@ -38,6 +40,8 @@ namespace {
 // Stand for UserPW values made at run time.
 const std::string kProtected = "<s3cret, protected>";
 const std::string kDamaged = "<protected, damaged>";
+// Protected with a key the desktop's keyring holds, which cannot be reached now.
+const std::string kOutOfReach = "<protected, key out of reach>";
 
 struct OpenCase {
     const char* what;
@@ -117,6 +121,12 @@ const OpenCase kOpenCases[] = {
      kDamaged, true, true, kPrevious, BringDialogForward{}},
     {"a busy dialog is brought forward for a missing key, previous values or not", false, "", "",
      true, true, kPrevious, BringDialogForward{}},
+    {"a password whose key is out of reach asks, and says so, whatever Auto-Login says", true,
+     "root", kOutOfReach, true, false, kPrevious, AskForLogin{{"root", ""}, true}},
+    {"without Auto-Login the dialog says so too", true, "", kOutOfReach, false, false, kPrevious,
+     AskForLogin{{"", ""}, true}},
+    {"a busy dialog is brought forward when the key is out of reach", true, "root", kOutOfReach,
+     true, true, kPrevious, BringDialogForward{}},
 };
 
 TEST(DecideOpen, FollowsTheStoredLoginAutoLoginAndTheDialog) {
@@ -125,17 +135,26 @@ TEST(DecideOpen, FollowsTheStoredLoginAutoLoginAndTheDialog) {
     const std::string damagedPassword = protectedPassword.substr(0, protectedPassword.size() - 4);
     ASSERT_TRUE(platform::IsProtected(damagedPassword));
 
+    // The keyring's answer stands in for the one value: the real one is tested with
+    // gnome-keyring-daemon (tests/dbus).
+    const std::string outOfReach = std::string(platform::kProtectedMarker) + "out-of-reach";
+    const UnprotectStep unprotect = [&](const std::string& stored) {
+        return stored == outOfReach
+                   ? platform::UnprotectResult{platform::UnprotectStatus::KeyUnavailable, {}}
+                   : platform::UnprotectStored(stored);
+    };
     for (const auto& c : kOpenCases) {
         OpenRequest request;
         request.keyExists = c.keyExists;
         request.storedUserName = c.userName;
-        request.storedUserPW = c.userPW == kProtected ? protectedPassword
-                               : c.userPW == kDamaged ? damagedPassword
-                                                      : c.userPW;
+        request.storedUserPW = c.userPW == kProtected    ? protectedPassword
+                               : c.userPW == kDamaged    ? damagedPassword
+                               : c.userPW == kOutOfReach ? outOfReach
+                                                         : c.userPW;
         request.autoLogin = c.autoLogin;
         request.dialogBusy = c.dialogBusy;
         request.previous = c.previous;
-        EXPECT_EQ(DecideOpen(request, platform::Unprotect), c.decision) << c.what;
+        EXPECT_EQ(DecideOpen(request, unprotect), c.decision) << c.what;
     }
 }
 

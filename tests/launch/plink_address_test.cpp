@@ -40,7 +40,7 @@ TEST(PlinkAddress, PlinkConnectsToTheAddressAsTyped) {
         const std::string address = std::regex_replace(c.address, std::regex("\\{port\\}"),
                                                        std::to_string(listener.port()));
         const auto built =
-            BuildPuttyCommand("/usr/bin/plink", address, "", "", true, c.defaultProtocol);
+            BuildPuttyCommand("/usr/bin/plink", address, "", "", true, c.defaultProtocol, "");
         const auto* command = std::get_if<platform::ProcessCommand>(&built);
         ASSERT_NE(command, nullptr) << std::get<Refusal>(built).reason;
         ASSERT_TRUE(platform::StartProcess(*command));

@@ -1,8 +1,9 @@
-// Debian's plink, started with the arguments a link becomes, reaches a listener of the
+// Debian's plink, started with the command a link becomes, reaches a listener of the
 // test's own on 127.0.0.1: PuTTY takes the options in the order we give them, a user
 // for every protocol, and the host without its brackets.
 
 #include "launch/link.h"
+#include "launch/putty_command.h"
 #include "platform/process.h"
 
 #include "support/plink.h"
@@ -35,10 +36,9 @@ TEST(PlinkLink, PlinkConnectsWhereTheLinkPoints) {
             std::regex_replace(pattern, std::regex("\\{port\\}"), std::to_string(listener.port())));
         const auto* link = std::get_if<LinkArguments>(&parsed);
         ASSERT_NE(link, nullptr) << std::get<Refusal>(parsed).reason;
-        platform::ProcessCommand command;
-        command.argv = {"/usr/bin/plink", "-batch"};
-        command.argv.insert(command.argv.end(), link->arguments.begin(), link->arguments.end());
-        ASSERT_TRUE(platform::StartProcess(command));
+        std::vector<std::string> arguments = {"-batch"};
+        arguments.insert(arguments.end(), link->arguments.begin(), link->arguments.end());
+        ASSERT_TRUE(platform::StartProcess(BuildPuttyCommand("/usr/bin/plink", arguments)));
         // The connection is closed at once, which ends plink.
         EXPECT_TRUE(listener.Accept(20000)) << "plink did not connect";
     }

@@ -5,6 +5,7 @@
 #include "launch/putty_command.h"
 #include "platform/process.h"
 
+#include "support/plink.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <regex>
 #include <signal.h>
@@ -226,7 +228,7 @@ TEST(PlinkPassword, TheStoredPasswordReachesTheServerThroughThePipeOnly) {
 
         // plink rather than putty: the same login code, with no X server needed.
         const auto command = std::get<platform::ProcessCommand>(BuildPuttyCommand(
-            "/usr/bin/plink", "pw test", "alice", c.storedPassword, false, "ssh"));
+            "/usr/bin/plink", "pw test", "alice", c.storedPassword, false, "ssh", "ssh"));
         for (const auto& arg : command.argv)
             EXPECT_EQ(arg.find(c.storedPassword), std::string::npos) << arg;
         ASSERT_TRUE(platform::StartProcess(command));
@@ -255,6 +257,35 @@ TEST(PlinkPassword, TheStoredPasswordReachesTheServerThroughThePipeOnly) {
             << "plink still running; server log:\n"
             << ReadFile(logPath);
         EXPECT_EQ(ReadFile(logPath), c.log);
+    }
+}
+
+// PuTTY refuses a password for any protocol but SSH and then starts nothing: a session
+// of each protocol, opened with a stored password, still connects.
+TEST(PlinkPassword, SessionOfEveryProtocolConnectsWithAStoredPassword) {
+    // supdup too is refused a password, but plink has no SUPDUP at all.
+    const std::optional<std::string> protocols[] = {"telnet", "raw", "rlogin",    "ssh-connection",
+                                                    "ssh",    "RAW", std::nullopt};
+    for (const auto& protocol : protocols) {
+        SCOPED_TRACE(protocol.value_or("none"));
+        TestHome home;
+        StdinFromDevNull stdinFromDevNull;
+        PlinkCleanup cleanup;
+        testing_support::LoopbackListener listener;
+        ASSERT_NE(listener.port(), 0);
+        const std::string port = "PortNumber=" + std::to_string(listener.port()) + "\n";
+        WriteFile(home.sessionsDir() + "/s",
+                  "Present=1\nHostName=127.0.0.1\n" + port +
+                      (protocol ? "Protocol=" + *protocol + "\n" : std::string()));
+        // PuTTY's default protocol ignores the session's port; plink then takes the
+        // default one's from Default Settings.
+        WriteFile(home.sessionsDir() + "/Default%20Settings", "Protocol=ssh\n" + port);
+        const auto built = BuildPuttyCommand("/usr/bin/plink", "s", "alice", "s3cret", false, "ssh",
+                                             protocol.value_or(""));
+        const auto* command = std::get_if<platform::ProcessCommand>(&built);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(platform::StartProcess(*command));
+        EXPECT_TRUE(listener.Accept(20000)) << "plink did not connect";
     }
 }
 

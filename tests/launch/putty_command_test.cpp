@@ -24,6 +24,8 @@ struct CommandCase {
     std::string password{};
     bool hostMode = false;
     std::string defaultProtocol{};
+    // Session mode: the session's "Protocol" value.
+    std::string sessionProtocol{};
     // When not empty, the command is refused with these words.
     std::string refusal{};
     // The Windows command line after the quoted path.
@@ -115,6 +117,32 @@ const CommandCase kCommandCases[] = {
      .windowsTail = " -load \"my server\" -pw \"p \\\"w\\\"\\\\\"",
      .posixTail = {"-load", "my server", "-pwfile", kSecret},
      .secret = "p \"w\"\\"},
+    {.what = "a telnet session starts without the password, with the user",
+     .target = "router",
+     .user = "admin",
+     .password = "s3cret",
+     .sessionProtocol = "telnet",
+     .windowsTail = " -load \"router\" -l \"admin\"",
+     .posixTail = {"-load", "router", "-l", "admin"}},
+    {.what = "a bare ssh-connection session takes none either",
+     .target = "s",
+     .password = "s3cret",
+     .sessionProtocol = "ssh-connection",
+     .windowsTail = " -load \"s\"",
+     .posixTail = {"-load", "s"}},
+    {.what = "a password no protocol but SSH would take is not refused either",
+     .target = "s",
+     .password = "a\nb",
+     .sessionProtocol = "raw",
+     .windowsTail = " -load \"s\"",
+     .posixTail = {"-load", "s"}},
+    {.what = "a protocol PuTTY does not know is its default, SSH",
+     .target = "s",
+     .password = "s3cret",
+     .sessionProtocol = "TELNET",
+     .windowsTail = " -load \"s\" -pw \"s3cret\"",
+     .posixTail = {"-load", "s", "-pwfile", kSecret},
+     .secret = "s3cret"},
     {.what = "a password that cannot be handed over is refused with its problem",
      .target = "web",
      .user = "root",
@@ -139,8 +167,8 @@ const CommandCase kCommandCases[] = {
 TEST(BuildPuttyCommand, FillsTheFormOfThisPlatformOnly) {
     for (const auto& c : kCommandCases) {
         SCOPED_TRACE(c.what);
-        const auto built =
-            BuildPuttyCommand(kPutty, c.target, c.user, c.password, c.hostMode, c.defaultProtocol);
+        const auto built = BuildPuttyCommand(kPutty, c.target, c.user, c.password, c.hostMode,
+                                             c.defaultProtocol, c.sessionProtocol);
         const auto* refusal = std::get_if<Refusal>(&built);
         EXPECT_EQ(refusal ? refusal->reason : "", c.refusal);
         if (refusal)
@@ -160,11 +188,33 @@ TEST(BuildPuttyCommand, FillsTheFormOfThisPlatformOnly) {
     }
 }
 
+// What a link becomes: each argument reaches PuTTY as it stands, quoted on Windows only
+// where the argument splitter would otherwise change it.
+TEST(BuildPuttyCommand, PassesArgumentsAsTheyStand) {
+    const std::vector<std::string> arguments = {"-telnet",         "-P",      "23", "-l",
+                                                "do main\\\"user", "fe80::1", ""};
+    const platform::ProcessCommand command = BuildPuttyCommand(kPutty, arguments);
+    if (platform::kUsesCommandLine) {
+        EXPECT_EQ(command.commandLine,
+                  kQuotedPutty + " -telnet -P 23 -l \"do main\\\\\\\"user\" fe80::1 \"\"");
+        std::vector<std::string> back = SplitWindowsCommandLine(command.commandLine);
+        back.erase(back.begin());
+        EXPECT_EQ(back, arguments);
+        EXPECT_TRUE(command.argv.empty());
+    } else {
+        std::vector<std::string> argv{kPutty};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(command.argv, argv);
+        EXPECT_TRUE(command.commandLine.empty());
+    }
+    EXPECT_TRUE(command.secret.empty());
+}
+
 TEST(QuoteWindowsArgument, EveryArgumentOfTheCommandLineComesBackWhole) {
     if (!platform::kUsesCommandLine)
         GTEST_SKIP() << "only Windows builds a command line";
     const auto built = BuildPuttyCommand("C:\\Program Files\\PuTTY\\putty.exe", "it's \"x\"\\",
-                                         "do\\\"main\\\\user\\", "p w\\\"\\", false, "ssh");
+                                         "do\\\"main\\\\user\\", "p w\\\"\\", false, "ssh", "ssh");
     const auto args =
         SplitWindowsCommandLine(std::get<platform::ProcessCommand>(built).commandLine);
     EXPECT_EQ(args, (std::vector<std::string>{"C:\\Program Files\\PuTTY\\putty.exe", "-load",

@@ -52,7 +52,7 @@ TEST(StartPutty, ThePosixCommandArrivesWhole) {
         const std::string recordFile = home.root() + "/record";
         setenv("QUORVEL_RECORD", recordFile.c_str(), 1);
         const auto built = BuildPuttyCommand(kPuttyRecorder, c.target, c.user, c.password,
-                                             c.hostMode, c.defaultProtocol);
+                                             c.hostMode, c.defaultProtocol, "");
         const auto* command = std::get_if<platform::ProcessCommand>(&built);
         ASSERT_NE(command, nullptr) << std::get<Refusal>(built).reason;
         ASSERT_TRUE(platform::StartProcess(*command));

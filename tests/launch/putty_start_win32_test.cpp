@@ -46,7 +46,7 @@ TEST(StartPutty, TheWindowsCommandLineArrivesWhole) {
         const std::string recordFile = home.root() + "/record";
         _putenv_s("QUORVEL_RECORD", recordFile.c_str());
         const auto built = BuildPuttyCommand(kPuttyRecorder, c.target, c.user, c.password,
-                                             c.hostMode, c.defaultProtocol);
+                                             c.hostMode, c.defaultProtocol, "");
         const auto* command = std::get_if<platform::ProcessCommand>(&built);
         ASSERT_NE(command, nullptr) << std::get<Refusal>(built).reason;
         ASSERT_TRUE(platform::StartProcess(*command));

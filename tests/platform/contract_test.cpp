@@ -146,6 +146,10 @@ TEST(ProfileContract, RefusedWritesRaiseUnableToWrite) {
         {"LF in the key", path, "A", "x\ny", "2"},
         {"LF in the section", path, "A\nB", "x", "2"},
         {"'=' in the key", path, "A", "x=y", "2"},
+        // The file would keep only what comes before it (Windows cuts the text there).
+        {"NUL in the value", path, "A", "x", std::string("a\0b", 3)},
+        {"NUL in the key", path, "A", std::string("x\0y", 3), "2"},
+        {"NUL in the section", path, std::string("A\0B", 3), "x", "2"},
     };
     for (const auto& c : cases) {
         try {

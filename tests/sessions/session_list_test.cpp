@@ -7,6 +7,7 @@
 
 #include "listed.h"
 #include "platform/registry.h"
+#include "sessions/session_store.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,24 @@ TEST(SessionList, TellsWhetherADisplayNameIsListed) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsListedSession(c.name), c.listed) << c.name;
+}
+
+// The running copy's check of one name, which lists nothing: a session is found by its
+// own key, and a name with a NUL in it (the list ends every name at its first) is none.
+TEST(SessionList, ASessionIsFoundByItsNameAlone) {
+    TestHome home;
+    Plant("it's");
+    Plant("my%20server");
+    Plant("a%00b");
+    const struct Case {
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {"it's", true}, {"my server", true}, {"my%20server", false},
+        {"", false},    {"gone", false},     {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SessionExists(c.name), c.exists) << c.name;
 }
 
 } // namespace

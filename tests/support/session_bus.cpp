@@ -3,13 +3,34 @@
 #include "support/spawn.h"
 #include "support/test_home.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
+
+namespace {
+
+// The first line the descriptor gives, newline removed; what came before the writer
+// closed it when it does so first. A signal that interrupts the read does not end it.
+std::string ReadLine(int fd) {
+    std::string line;
+    char c;
+    for (;;) {
+        const ssize_t n = read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1 || c == '\n')
+            return line;
+        line += c;
+    }
+}
+
+} // namespace
 
 SessionBus::SessionBus(const std::string& dir) {
     // The session type, without the standard service directories of the session
@@ -27,19 +48,29 @@ SessionBus::SessionBus(const std::string& dir) {
                           "    <allow own=\"*\"/>\n"
                           "  </policy>\n"
                           "</busconfig>\n");
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    m_pid = Spawn(
-        {"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile", "--print-address=1"},
-        {.stdoutFd = fds[1], .quiet = true});
-    close(fds[1]);
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        m_address += c;
-    close(fds[0]);
+    // A daemon that ends before it says where it listens (as one did on a loaded machine)
+    // is started again; what it said on stderr goes with the error otherwise.
+    const std::string log = dir + "/bus.log";
+    for (int attempt = 0; attempt < 3 && m_address.empty(); ++attempt) {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("pipe failed");
+        const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        m_pid = Spawn({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
+                       "--print-address=1"},
+                      {.stdoutFd = fds[1], .stderrFd = errors});
+        close(fds[1]);
+        if (errors >= 0)
+            close(errors);
+        m_address = ReadLine(fds[0]);
+        close(fds[0]);
+    }
     if (m_address.empty())
-        throw std::runtime_error("dbus-daemon did not report its address");
+        throw std::runtime_error("dbus-daemon did not report its address: " + ReadFile(log));
     setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
 }
 

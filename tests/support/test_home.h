@@ -4,10 +4,10 @@
 
 namespace testing_support {
 
-// Points HOME, PUTTYDIR, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a fresh temporary
-// directory for the life of the object (and unsets PUTTYSESSIONS and, on POSIX,
-// DBUS_SESSION_BUS_ADDRESS), so that no test ever reaches the real user's sessions,
-// settings or desktop. The directory is removed at the end.
+// Points HOME, PUTTYDIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and (on POSIX) XDG_CACHE_HOME
+// at a fresh temporary directory for the life of the object (and unsets PUTTYSESSIONS
+// and, on POSIX, DBUS_SESSION_BUS_ADDRESS), so that no test ever reaches the real user's
+// sessions, settings, running copy or desktop. The directory is removed at the end.
 class TestHome {
 public:
     // The directory is made under `base` (the system's temporary directory when empty).

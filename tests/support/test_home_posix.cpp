@@ -17,12 +17,14 @@ TestHome::TestHome(const std::string& base) {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     m_root = pattern;
-    for (const char* dir : {"/home", "/config", "/runtime", "/putty"})
+    for (const char* dir : {"/home", "/config", "/cache", "/runtime", "/putty"})
         fs::create_directories(m_root + dir);
     fs::permissions(m_root + "/runtime", fs::perms::owner_all);
     setenv("HOME", (m_root + "/home").c_str(), 1);
     setenv("PUTTYDIR", (m_root + "/putty").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    // Where copies of the program meet: never the user's own.
+    setenv("XDG_CACHE_HOME", (m_root + "/cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
     unsetenv("PUTTYSESSIONS");
     // Nor the user's session bus, where the program would put its tray item on the real

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "app/usage_store.h"
 #include "ui/qt/wrappable_text.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@ AppFixture::AppFixture(const char* settings,
     settingsPath =
         QDir(QCoreApplication::applicationDirPath()).filePath("Quorvel.ini").toStdString();
     std::filesystem::remove(settingsPath);
+    std::filesystem::remove(app::UsageFilePath(settingsPath));
     recordPath = home.root() + "/record";
     setenv("QUORVEL_RECORD", recordPath.c_str(), 1);
     if (settings) {
@@ -45,6 +47,7 @@ AppFixture::~AppFixture() {
     std::filesystem::permissions(settingsPath, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove(settingsPath, ignored);
+    std::filesystem::remove(app::UsageFilePath(settingsPath), ignored);
 }
 
 void AppFixture::Start() {

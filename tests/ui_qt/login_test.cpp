@@ -1,9 +1,12 @@
 #include "app_fixture.h"
 
+#include "app/login_dialog.h"
 #include "platform/protect.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -109,6 +112,39 @@ private slots:
                 dialog.controls().edt_UserPW->text().isEmpty());
         QVERIFY(!dialog.controls().cb_SaveName->isChecked() &&
                 !dialog.controls().cb_SavePW->isChecked());
+    }
+
+    // The key to the stored password moved into a keyring that no one answers for now.
+    void aKeyOutOfReachIsSaidOnALineOfItsOwn() {
+        AppFixture app;
+        testing_support::WriteFile(app.home.sessionsDir() + "/web",
+                                   SessionText({"root", "protect:s3cret"}));
+        testing_support::WriteFile(app.home.sessionsDir() + "/db", SessionText({"dba", ""}));
+        QVERIFY(QFile::remove(QString::fromStdString(app.home.root() + "/config/quorvel/key")));
+        app.Start();
+        app.SetAutoLogin(true);
+        Tfrm_InputUser& dialog = *app.loginDialog;
+        QLabel* notice = dialog.controls().lbl_Notice;
+
+        app.mainWindow->core().OpenSession("web");
+        QVERIFY(dialog.isVisible());
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QString::fromLatin1(app::kKeyringUnreachableNotice));
+        QVERIFY(dialog.controls().edt_UserPW->text().isEmpty());
+        // The whole text, in its lines, beside the buttons.
+        QVERIFY2(notice->heightForWidth(notice->width()) <= notice->height(),
+                 qPrintable(QStringLiteral("%1 high at %2 wide, open at %3")
+                                .arg(notice->heightForWidth(notice->width()))
+                                .arg(notice->width())
+                                .arg(dialog.controls().btn_Open->x())));
+        QVERIFY(notice->geometry().right() < dialog.controls().btn_Open->x());
+        QVERIFY(notice->geometry().bottom() < dialog.height());
+        dialog.controls().btn_Cancel->click();
+
+        app.mainWindow->core().OpenSession("db");
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!notice->isVisible());
+        dialog.controls().btn_Cancel->click();
     }
 
     void dialogStoresTheNameAsTypedAndThePasswordProtected() {

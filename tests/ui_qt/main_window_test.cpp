@@ -1,5 +1,8 @@
 #include "app_fixture.h"
 
+#include "app/design.h"
+#include "app/usage_store.h"
+
 #include "support/write_refusal.h"
 #include <QAction>
 #include <QComboBox>
@@ -44,8 +47,11 @@ private slots:
         app.Start();
         const QStringList expected = {"alpha one", "Beta", "Bob's box", "café", "db+cache", "Zx"};
         QCOMPARE(app.ListEntries(), expected);
-        // The submenu makes its items only when it is first opened, even given idle time.
-        QTest::qWait(50);
+        // The submenu makes its items only when it is first opened, even given idle time:
+        // idle work queued at start has its turn before a zero timer started now.
+        bool idleTurnCame = false;
+        QTimer::singleShot(0, [&] { idleTurnCame = true; });
+        QTRY_VERIFY(idleTurnCame);
         QVERIFY(app.mainWindow->controls().sessionsMenu->menu()->actions().isEmpty());
         QCOMPARE(app.SubmenuCaptions(), expected);
         // Entries carry the name's own bytes, which every operation uses.
@@ -105,6 +111,17 @@ private slots:
         QCOMPARE(launches.size(), size_t(1));
         QCOMPARE(launches[0], QStringList({"arg:-telnet", "arg:-P", "arg:23", "arg:127.0.0.1"}));
         QCOMPARE(app.mainWindow->controls().cb_FastOpen->count(), 1);
+    }
+
+    void earlierAddressesFillTheListButLeaveTheStartingText() {
+        AppFixture app;
+        testing_support::WriteFile(app::UsageFilePath(app.settingsPath),
+                                   "Quorvel usage 1\nhistory 10.0.0.1\nhistory b.example\n");
+        app.Start();
+        QComboBox* box = app.mainWindow->controls().cb_FastOpen;
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemText(1), QStringLiteral("b.example"));
+        QCOMPARE(box->currentText(), QString::fromLatin1(app::kFastOpenText));
     }
 
     void quickConnectStartsOnlyWhenAsked() {

@@ -74,6 +74,43 @@ class CommandLine(QuorvelCase):
         self.assertEqual(later.launches(), [])
         self.assertIsNone(first.process.poll())
 
+    def test_an_open_while_a_box_waits_is_refused_as_busy(self):
+        self.desktop.add_session("web", HostName="10.0.0.5", UserName="root",
+                                 UserPW=self.protect("s3cret"))
+        first = self.quorvel(HIDDEN_AUTO_LOGIN, name="first").start()
+        self.desktop.tray_icon()
+        first.tray_menu("e")  # "Sessions &export", whose box waits for its OK
+        self.desktop.window("Quorvel")
+        later = self.quorvel(name="later")
+
+        # Its own box would open inside the waiting one.
+        self.assertEqual(later.run("--open", "web"),
+                         (1, b"", b"quorvel: the running copy refused: busy with a box or "
+                                  b"another request\r\n"))
+        self.assertEqual(later.run("--show"), (0, b"", b""))
+        first.main_window()
+        self.desktop.activate(self.desktop.window("Quorvel"))
+        self.desktop.key("Return")
+        self.desktop.wait_gone("Quorvel")
+        self.assertEqual(later.run("--open", "web"), (0, b"", b""))
+        self.assertEqual(first.wait_launches()[0][1], ["-load", "web", "-l", "root", "-pw", "s3cret"])
+        self.assertEqual(len(first.launches()), 1)
+
+
+    def test_a_link_starts_putty_through_the_running_copy(self):
+        first = self.quorvel(HIDDEN_AUTO_LOGIN, name="first").start()
+        self.desktop.tray_icon()
+        later = self.quorvel(name="later")
+
+        self.assertEqual(later.run("ssh://alice@host.example:2222/ignored"), (0, b"", b""))
+        _, argv = first.wait_launches()[0]
+        self.assertEqual(argv, ["-ssh", "-P", "2222", "-l", "alice", "host.example"])
+        self.assertEqual(self.desktop.windows(TITLE), [], "the window stays in the tray")
+        # Refused before any window: the running copy is not asked.
+        self.assertEqual(later.run("ssh://bob@-oProxyCommand=x"),
+                         (2, b"", b'quorvel: "-oProxyCommand=x" is not a host name.\r\n'))
+        self.assertIsNone(first.process.poll())
+
 
 class ShowHotKey(QuorvelCase):
     # Wine grabs no key on the X server: a hot key fires only for a key event that X

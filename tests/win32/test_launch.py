@@ -38,16 +38,25 @@ AUTO_LOGIN = "[PROGRAM]\nPUTTY={putty}\n[S-OPTION]\nAutoLogin=1\n"
 
 
 class OpenSession(QuorvelCase):
-    def open_first_entry(self, window):
-        """A double-click on the first entry of the list."""
-        self.desktop.click(window, *FIRST_ENTRY, repeat=2)
+    def open_first_entry(self, window, quorvel=None):
+        """A double-click on the first entry of the list, made again until the login
+        dialog opens, or with `quorvel` until PuTTY starts. Made again after all, it only
+        brings the open dialog forward, or starts PuTTY once more, which no test counts."""
+        if quorvel:
+            starts = len(quorvel.launches())
+            self.desktop.double_click_until(window, *FIRST_ENTRY, "a start of PuTTY",
+                                            lambda: len(quorvel.launches()) > starts)
+        else:
+            self.desktop.double_click_until(window, *FIRST_ENTRY,
+                                            f'a window titled "{LOGIN_TITLE}"',
+                                            lambda: self.desktop.windows(LOGIN_TITLE))
 
     def test_auto_login_starts_putty_with_the_stored_user_and_password(self):
         password = 'pa"ss \\w'
         self.desktop.add_session("Bob's%20box", HostName="10.0.0.7", UserName="ro ot",
                                         UserPW=self.protect(password))
         quorvel = self.quorvel(AUTO_LOGIN).start()
-        self.open_first_entry(quorvel.shown_main_window())
+        self.open_first_entry(quorvel.shown_main_window(), quorvel)
         command_line, argv = quorvel.wait_launches()[0]
         self.assertEqual(command_line, f'"{quorvel.putty}" -load "Bob\'s box" -l "ro ot" '
                                        f'-pw "pa\\"ss \\w"')

@@ -229,6 +229,19 @@ class Desktop:
                 "sleep", "0.2", "mousemove", "--window", window, str(x), str(y), "sleep", "0.1",
                 "click", "--repeat", str(repeat), "--delay", "80", str(button)])
 
+    def double_click_until(self, window, x, y, what, done, tries=3):
+        """Double-clicks at x, y in `window` until `done()` gives a true value, which it
+        returns. Under load the X server can stamp the second click of a pair past Wine's
+        double-click time (xdotool descheduled between the two), and Wine then sees two
+        single clicks: the pair is made again, as a user would."""
+        for _ in range(tries - 1):
+            self.click(window, x, y, repeat=2)
+            value = wait_for(what, done, patience=5, fail=False)
+            if value:
+                return value
+        self.click(window, x, y, repeat=2)
+        return wait_for(what, done)
+
     # Wine.
 
     def new_directory(self, name):

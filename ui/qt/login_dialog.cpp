@@ -41,7 +41,8 @@ void Widen(QWidget* widget, bool keepRight = false) {
 // The design's widths were measured with a narrower font than Linux has: each caption
 // gets the room its text needs, and what stands beside it moves over only as far. The
 // labels keep their left edge; the edits and their check boxes start where the labels
-// leave room and keep their right edge; the buttons keep theirs.
+// leave room and keep their right edge; the buttons keep theirs, and the notice beside
+// them ends where they leave room.
 void FitCaptions(const Tfrm_InputUser::Controls& c) {
     constexpr int kLabelGap = 8;  // between a label and its edit
     constexpr int kButtonGap = 7; // between the two buttons
@@ -57,6 +58,9 @@ void FitCaptions(const Tfrm_InputUser::Controls& c) {
     Widen(c.btn_Cancel, true);
     c.btn_Open->move(c.btn_Cancel->x() - kButtonGap - c.btn_Open->width(), c.btn_Open->y());
     Widen(c.btn_Open, true);
+    c.lbl_Notice->resize(
+        std::min(c.lbl_Notice->width(), c.btn_Open->x() - kButtonGap - c.lbl_Notice->x()),
+        c.lbl_Notice->height());
 }
 
 } // namespace
@@ -109,6 +113,11 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
         case app::LoginControl::Cancel:
             c.btn_Cancel = Place(new QPushButton(caption, pnl_InputUser), design);
             break;
+        case app::LoginControl::Notice:
+            c.lbl_Notice = Place(new QLabel(caption, pnl_InputUser), design);
+            c.lbl_Notice->setWordWrap(true);
+            c.lbl_Notice->hide();
+            break;
         }
     }
     FitCaptions(c);
@@ -147,6 +156,8 @@ void Tfrm_InputUser::Fill(const app::LoginView& view) {
     c.cb_SaveName->setChecked(view.saveName);
     c.edt_UserPW->setText(ui::Text(view.userPW));
     c.cb_SavePW->setChecked(view.savePW);
+    c.lbl_Notice->setText(ui::Text(view.notice));
+    c.lbl_Notice->setVisible(!view.notice.empty());
 }
 
 void Tfrm_InputUser::Focus(app::LoginField field) {

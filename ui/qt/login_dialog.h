@@ -40,6 +40,7 @@ public:
         QPushButton* btn_Cancel;
         QLabel* Label1;
         QLabel* Label2;
+        QLabel* lbl_Notice;
     };
     const Controls& controls() const { return m_controls; }
 

@@ -482,7 +482,13 @@ void Tfrm_Main::ShowFilter(const std::string& filter, const std::vector<std::siz
 }
 
 void Tfrm_Main::AddToHistory(const std::string& address) {
+    // A combo box makes the first item put into its empty list the current one, which
+    // would replace the text the user sees (at start, the earlier runs' addresses arrive
+    // while the box shows its starting text).
+    const QString text = cb_FastOpen->currentText();
     cb_FastOpen->addItem(ui::Text(address), ui::ByteArray(address));
+    if (cb_FastOpen->currentText() != text)
+        cb_FastOpen->setEditText(text);
 }
 
 std::string Tfrm_Main::FastOpenText() const {

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSessionManager>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
@@ -41,7 +42,7 @@ public:
         m_loginDialog.emplace(m_mainWindow->core().loginDialog());
         frm_InputUser = &*m_loginDialog;
         app::MainWindow& core = m_mainWindow->core();
-        m_sessionEnd.emplace([&core] { core.EndSignal(); });
+        m_signals.Deliver([&core] { core.EndSignal(); }, &*m_mainWindow);
         QObject::connect(&m_app, &QGuiApplication::commitDataRequest, &*m_mainWindow,
                          [&core] { core.QueryEndSession(); });
     }
@@ -76,16 +77,29 @@ public:
             });
         if (m_started)
             m_started(window);
-        return m_app.exec();
+        m_loopRunning = true;
+        const int result = m_app.exec();
+        m_loopRunning = false;
+        return result;
+    }
+
+    Loop LoopState() const override {
+        if (!m_loopRunning)
+            return Loop::NotRunning;
+        // A box, prompt, menu or the chooser runs an event loop of its own inside the
+        // application's.
+        return QThread::currentThread()->loopLevel() > 1 ? Loop::Waiting : Loop::AtRest;
     }
 
 private:
+    // First, so that a signal is caught from the face's first instant to its last.
+    ui::SessionEnd m_signals;
     ui::GuardedApplication m_app;
     std::function<void(QWidget&)> m_started;
     ui::SocketTransport m_copies;
     std::optional<Tfrm_Main> m_mainWindow;
     std::optional<Tfrm_InputUser> m_loginDialog;
-    std::optional<ui::SessionEnd> m_sessionEnd;
+    bool m_loopRunning = false;
 };
 
 } // namespace
@@ -95,8 +109,9 @@ int ui::RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& s
     const std::string program =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "quorvel";
     app::StandardConsole console;
+    ui::SocketHandOver handOver;
     return app::RunProgram(std::vector<std::string>(argv + 1, argv + argc), program, console,
-                           [&]() -> std::unique_ptr<app::ProgramFace> {
+                           handOver, [&]() -> std::unique_ptr<app::ProgramFace> {
                                return std::make_unique<QtProgram>(argc, argv, started);
                            });
 }

@@ -1,5 +1,7 @@
 #include "ui/qt/session_end.h"
 
+#include <QSocketNotifier>
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -16,20 +18,16 @@ int g_pipe[2] = {-1, -1};
 void OnSignal(int) {
     const int saved = errno;
     const char byte = 1;
-    // A full pipe already holds a request to end: losing this byte loses nothing.
+    // A full pipe already holds more requests to end than the program can serve.
     (void)!write(g_pipe[1], &byte, 1);
     errno = saved;
 }
 
 } // namespace
 
-SessionEnd::SessionEnd(std::function<void()> end, QObject* parent)
-    : QObject(parent)
-    , m_end(std::move(end)) {
+SessionEnd::SessionEnd() {
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("Unable to create the pipe for signals");
-    m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &SessionEnd::Drain);
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -41,19 +39,20 @@ SessionEnd::SessionEnd(std::function<void()> end, QObject* parent)
 SessionEnd::~SessionEnd() {
     for (const int signal : kSignals)
         std::signal(signal, SIG_DFL);
-    m_notifier.reset();
     close(g_pipe[0]);
     close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-void SessionEnd::Drain() {
-    char bytes[64];
-    while (read(g_pipe[0], bytes, sizeof bytes) > 0) {
-    }
-    // The program is on its way out: more signals have nothing left to ask for.
-    m_notifier->setEnabled(false);
-    m_end();
+void SessionEnd::Deliver(std::function<void()> end, QObject* owner) {
+    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, owner);
+    // One byte at a time: while `end` waits in a box, the next signal's byte keeps the pipe
+    // readable, so the box's own loop delivers it.
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [end = std::move(end)] {
+        char byte;
+        if (read(g_pipe[0], &byte, 1) == 1)
+            end();
+    });
 }
 
 } // namespace ui

@@ -35,7 +35,7 @@ constexpr std::pair<app::LoginControl, int> kControls[] = {
     {app::LoginControl::UserName, IDC_EDT_USERNAME}, {app::LoginControl::SaveName, IDC_CB_SAVENAME},
     {app::LoginControl::Label2, IDC_LABEL2},         {app::LoginControl::UserPW, IDC_EDT_USERPW},
     {app::LoginControl::SavePW, IDC_CB_SAVEPW},      {app::LoginControl::Open, IDC_BTN_OPEN},
-    {app::LoginControl::Cancel, IDC_BTN_CANCEL}};
+    {app::LoginControl::Cancel, IDC_BTN_CANCEL},     {app::LoginControl::Notice, IDC_LBL_NOTICE}};
 
 // The fields and their controls, in tab order.
 constexpr std::pair<app::LoginField, int> kFields[] = {
@@ -63,8 +63,7 @@ void Tfrm_InputUser::Layout() {
         app::Rect rect = design.rect;
         if (design.control == app::LoginControl::GroupBox)
             group = rect;
-        else if (design.control != app::LoginControl::Open &&
-                 design.control != app::LoginControl::Cancel)
+        else if (app::InGroupBox(design.control))
             rect = {group.left + rect.left, group.top + rect.top, rect.width, rect.height};
         for (const auto& [control, id] : kControls) {
             if (control != design.control)
@@ -94,6 +93,8 @@ void Tfrm_InputUser::Fill(const app::LoginView& view) {
     CheckDlgButton(m_dialog, IDC_CB_SAVENAME, view.saveName ? BST_CHECKED : BST_UNCHECKED);
     SetWindowTextA(Item(IDC_EDT_USERPW), view.userPW.c_str());
     CheckDlgButton(m_dialog, IDC_CB_SAVEPW, view.savePW ? BST_CHECKED : BST_UNCHECKED);
+    SetWindowTextA(Item(IDC_LBL_NOTICE), view.notice.c_str());
+    ShowWindow(Item(IDC_LBL_NOTICE), view.notice.empty() ? SW_HIDE : SW_SHOWNA);
 }
 
 void Tfrm_InputUser::Raise() {

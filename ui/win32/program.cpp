@@ -2,7 +2,9 @@
 
 #include "app/program.h"
 #include "ui/win32/console.h"
+#include "ui/win32/error_handler.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/prior_instance.h"
 
 #include <memory>
 
@@ -24,6 +26,7 @@ public:
     int RunEventLoop() override {
         // Whatever the command line had to say is said by now.
         DetachConsole();
+        m_loopRunning = true;
         MSG message;
         while (GetMessageA(&message, nullptr, 0, 0) > 0) {
             if (m_window.PreTranslate(message))
@@ -31,11 +34,20 @@ public:
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        m_loopRunning = false;
         return int(message.wParam);
+    }
+
+    Loop LoopState() const override {
+        if (!m_loopRunning)
+            return Loop::NotRunning;
+        // A later copy's request is answered by a handler of its own.
+        return ui::HandlersAtWork() > 1 ? Loop::Waiting : Loop::AtRest;
     }
 
 private:
     Tfrm_Main m_window;
+    bool m_loopRunning = false;
 };
 
 } // namespace
@@ -44,7 +56,8 @@ int RunProgram(HINSTANCE instance, const std::string& program,
                const std::vector<std::string>& arguments) {
     AttachParentConsole();
     app::StandardConsole console;
-    return app::RunProgram(arguments, program, console,
+    CopyDataHandOver handOver(instance);
+    return app::RunProgram(arguments, program, console, handOver,
                            [instance]() -> std::unique_ptr<app::ProgramFace> {
                                return std::make_unique<Win32Program>(instance);
                            });

@@ -22,6 +22,7 @@
 #define IDC_CB_SAVEPW 207
 #define IDC_BTN_OPEN 208
 #define IDC_BTN_CANCEL 209
+#define IDC_LBL_NOTICE 210
 
 // The text prompt; its buttons are IDOK and IDCANCEL.
 #define IDD_PROMPT 300

@@ -1,8 +1,8 @@
 // The command that starts PuTTY, from any address, user, password and program path:
 // an address is refused or gives PuTTY a protocol it has, at most one port and a host
 // it cannot take for an option; a session gets back exactly its session, user and
-// password. Windows quoting splits back into the values quoted, and SplitField's
-// fields put together give the text back.
+// password, the password only where its protocol is SSH. Windows quoting splits back into the
+// values quoted, and SplitField's fields put together give the text back.
 
 #include "fuzz/fuzz_support.h"
 #include "launch/password_problem.h"
@@ -65,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hostMode = in.ConsumeBool();
     const char* const protocols[] = {"ssh", "telnet", "raw", "rlogin", ""};
     const std::string defaultProtocol = in.PickValueInArray(protocols);
+    // A session's stored protocol; PuTTY takes a password for the first three only (an
+    // unknown name is its default, SSH).
+    const char* const sessionProtocols[] = {"", "ssh", "SSH", "telnet", "raw", "ssh-connection"};
+    const std::size_t sessionProtocolIndex = in.ConsumeIntegralInRange<std::size_t>(0, 5);
+    const std::string sessionProtocol = sessionProtocols[sessionProtocolIndex];
+    const bool takesPassword = sessionProtocolIndex < 3;
     // A Windows path cannot hold a quote, which would end the program name.
     std::string puttyPath = in.ConsumeRandomLengthString(64);
     puttyPath.erase(std::remove(puttyPath.begin(), puttyPath.end(), '"'), puttyPath.end());
@@ -84,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(testing_support::SplitWindowsCommandLine(quotedLine) ==
                (std::vector<std::string>{puttyPath, user, password}));
 
-    const auto built =
-        BuildPuttyCommand(puttyPath, target, user, password, hostMode, defaultProtocol);
+    const auto built = BuildPuttyCommand(puttyPath, target, user, password, hostMode,
+                                         defaultProtocol, sessionProtocol);
     const auto* refusal = std::get_if<Refusal>(&built);
     if (hostMode) {
         const auto parsed = ParseQuickConnectAddress(target, defaultProtocol);
@@ -96,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
     } else {
-        const auto problem = PasswordProblem(password);
+        const auto problem = takesPassword ? PasswordProblem(password) : std::nullopt;
         FUZZ_CHECK(problem.has_value() == (refusal != nullptr));
         if (refusal) {
             FUZZ_CHECK(refusal->reason == *problem);
@@ -112,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckAddressArguments(command.argv);
         FUZZ_CHECK(command.secret.empty());
     } else {
-        CheckSessionArguments(command.argv, target, user, password);
-        FUZZ_CHECK(command.secret == password);
+        const std::string passed = takesPassword ? password : "";
+        CheckSessionArguments(command.argv, target, user, passed);
+        FUZZ_CHECK(command.secret == passed);
     }
     return 0;
 }
