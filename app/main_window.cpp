@@ -103,6 +103,8 @@ void MainWindow::ReadSettings() {
     m_face.SetGeometry(OnAScreen(geometry, m_face.ScreenAreas()));
     m_options.autoLogin = settings.ReadBool("S-OPTION", "AutoLogin", false);
     m_options.hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
+    m_groupSeparator = settings.ReadString("S-OPTION", "GroupSeparator", "");
+    m_sessionGroups = SessionGroupsOf(m_groupSeparator);
     ShowOptions();
 }
 
@@ -158,6 +160,9 @@ void MainWindow::FormCloseQuery() {
         settings.WriteInteger("LOCATION", "Top", geometry.top);
         settings.WriteBool("S-OPTION", "AutoLogin", m_options.autoLogin);
         settings.WriteBool("S-OPTION", "HideOnStartup", m_options.hideOnStartup);
+        // Only a separator the user set: a settings file without one stays without.
+        if (!m_groupSeparator.empty())
+            settings.WriteString("S-OPTION", "GroupSeparator", m_groupSeparator);
     }
     UnregisterShowHotKey();
 }

@@ -3,6 +3,7 @@
 #include "app/face.h"
 #include "app/login_dialog.h"
 #include "app/session_filter.h"
+#include "app/session_groups.h"
 #include "app/session_hosts.h"
 #include "app/usage_store.h"
 
@@ -63,6 +64,8 @@ public:
     const std::vector<SessionEntry>& Sessions() const { return m_sessions; }
     // What was typed into the list to filter it; empty when it shows every entry.
     const std::string& Filter() const { return m_filter.Query(); }
+    // How the "&Sessions" submenu nests the entries (the GroupSeparator setting).
+    const SessionGroups& SessionsMenuGroups() const { return m_sessionGroups; }
 
     // Start-up, with the program's arguments after its name. Reads the settings, asks for
     // PuTTY when none is known, loads the sessions, registers the hot key.
@@ -193,6 +196,9 @@ private:
     std::unique_ptr<HostReader> m_hostReader;
     unsigned m_entriesGeneration = 0;
     Options m_options;
+    // GroupSeparator as read, written back unchanged.
+    std::string m_groupSeparator;
+    SessionGroups m_sessionGroups;
     bool m_endRequested = false;
     bool m_starting = false;
     bool m_endSignalled = false;

@@ -66,8 +66,8 @@ bool FilledFromSessions(MenuId menu) {
     return menu == MenuId::Sessions;
 }
 
-ItemKind SessionItemKind(const SessionEntry& entry) {
-    return entry.displayName == "-" ? ItemKind::Separator : ItemKind::Command;
+ItemKind SessionItemKind(std::string_view caption) {
+    return caption == "-" ? ItemKind::Separator : ItemKind::Command;
 }
 
 bool Checked(Command command, const Options& options) {

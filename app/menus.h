@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/session_entry.h"
-
 #include <span>
+#include <string_view>
 
 namespace app {
 
@@ -61,10 +60,11 @@ std::span<const MenuItem> MenuItems(MenuId menu);
 // never open it, and a menu item costs far more than a list entry.
 bool FilledFromSessions(MenuId menu);
 
-// How the "&Sessions" submenu shows an entry: an item that opens the session
-// (MainWindow::SessionMenuItemClick()), or, for a name that is a single "-", a separator
-// line, as every menu of the original platform draws such a caption.
-ItemKind SessionItemKind(const SessionEntry& entry);
+// How the "&Sessions" submenu shows an entry captioned `caption` (its name, or in a group
+// what remains of it, SessionGroups): an item that opens the session
+// (MainWindow::SessionMenuItemClick()), or, for a caption that is a single "-", a
+// separator line, as every menu of the original platform draws such a caption.
+ItemKind SessionItemKind(std::string_view caption);
 
 // The options that check items: "Auto-Login", "Hide on Startup", "Default Protocol".
 struct Options {

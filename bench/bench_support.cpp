@@ -26,7 +26,7 @@ std::string FastScratchDirectory() {
                : fs::temp_directory_path().string();
 }
 
-void WriteSessions(const std::string& puttyDir, int count) {
+void WriteSessions(const std::string& puttyDir, int count, int groupSize) {
     setenv("PUTTYDIR", puttyDir.c_str(), 1);
     static const char* const kGroups[] = {"prod", "staging", "lab box", "db+cache", "Bob's"};
     // Stepping through the numbers by a prime that shares no factor with `count` gives
@@ -34,8 +34,10 @@ void WriteSessions(const std::string& puttyDir, int count) {
     const long step = 7919;
     for (long i = 0; i < count; ++i) {
         const long n = (i * step) % count;
-        const std::string name =
-            std::string(kGroups[n % 5]) + " " + std::to_string(n) + (n % 3 ? "" : " (web)");
+        const std::string group = groupSize ? std::string(kGroups[n / groupSize % 5]) + " " +
+                                                  std::to_string(n / groupSize) + "/host "
+                                            : std::string(kGroups[n % 5]) + " ";
+        const std::string name = group + std::to_string(n) + (n % 3 ? "" : " (web)");
         platform::Registry registry;
         if (!registry.OpenKey(SessionKeyPath(name), true))
             throw std::runtime_error("cannot create session " + name);

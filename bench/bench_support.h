@@ -18,8 +18,9 @@ std::string FastScratchDirectory();
 
 // Points PUTTYDIR at `puttyDir` and writes `count` sessions there through the session
 // store, as the program itself saves them. The names come in no particular order and
-// include blanks and other bytes that are escaped in file names.
-void WriteSessions(const std::string& puttyDir, int count);
+// include blanks and other bytes that are escaped in file names. With `groupSize`, each
+// name is "<group>/<name>", `groupSize` sessions to a group.
+void WriteSessions(const std::string& puttyDir, int count, int groupSize = 0);
 
 // Starts a program with its output thrown away: what the programs print (GTK's warnings,
 // say) would only clutter the table.

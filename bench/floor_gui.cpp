@@ -4,6 +4,8 @@
 //   floor_gui           shows the window and the tray icon and ends once both are on screen,
 //                       printing that moment on CLOCK_MONOTONIC (std::chrono::steady_clock)
 //   floor_gui --hidden  shows only the tray icon; Super+Q shows the window; runs until killed
+//   floor_gui --groups  the same, the submenu holding a submenu per group of the names
+//                       "<group>/<name>", captioned as decoded, each with its names
 //   floor_gui --window  shows only the window, with no tray icon or menu; runs until killed
 
 #include "bench/quit_when_shown.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +104,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string mode = argc > 1 ? argv[1] : "";
-    const bool hidden = mode == "--hidden";
+    const bool grouped = mode == "--groups";
+    const bool hidden = mode == "--hidden" || grouped;
     const bool windowOnly = mode == "--window";
 
     QWidget window(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -124,13 +128,22 @@ int main(int argc, char** argv) {
     menu.addAction(QStringLiteral("&Open"));
     QMenu* sessions = menu.addMenu(QStringLiteral("&Sessions"));
     menu.addAction(QStringLiteral("&Close"), &app, &QCoreApplication::quit);
+    std::map<QByteArray, QMenu*> groups;
     for (const std::string& name : SessionFileNames()) {
         const QByteArray bytes(name.data(), qsizetype(name.size()));
         auto* item = new QListWidgetItem(QString::fromUtf8(bytes));
         item->setData(Qt::UserRole, bytes);
         list->addItem(item);
-        if (!windowOnly)
+        if (grouped) {
+            const QByteArray decoded = QByteArray::fromPercentEncoding(bytes);
+            const qsizetype cut = decoded.indexOf('/');
+            QMenu*& group = groups[decoded.left(cut)];
+            if (!group)
+                group = sessions->addMenu(QString::fromUtf8(decoded.left(cut)));
+            group->addAction(QString::fromUtf8(decoded.mid(cut + 1)))->setData(bytes);
+        } else if (!windowOnly) {
             sessions->addAction(QString::fromUtf8(bytes))->setData(bytes);
+        }
     }
 
     QSystemTrayIcon tray(DrawnIcon());

@@ -2,12 +2,15 @@
 // start-up until the window and the tray icon are shown and its peak memory, against a
 // bare Qt program with the same widgets; with 10,000 sessions, a right-click on the tray
 // icon until its menu is mapped and Super+Q until the hidden window is mapped, against the
-// same bare program, and the peak memory against a bare Qt list of those sessions; CPU time
-// and context switches while hidden in the tray; a link handed to the running copy until
-// PuTTY is started, against --open of a saved session handed over the same way; and, with
-// 10,000 sessions, the time until Quorvel's window is mapped against the time until PuTTY's
-// own configuration window, which lists the same sessions, is. Prints one table row per
-// figure (see bench_support.h).
+// same bare program, and the peak memory against a bare Qt list of those sessions; with
+// 100,000 sessions in groups of 1,000, opening the tray's "&Sessions" submenu and then a
+// group, against a bare Qt tray menu holding the same submenus and items, and the peak
+// memory after it against a bare Qt list of those sessions; CPU time and context switches
+// while hidden in the tray; a link handed to the running copy until PuTTY is started,
+// against --open of a saved session handed over the same way; and, with 10,000 sessions,
+// the time until Quorvel's window is mapped against the time until PuTTY's own
+// configuration window, which lists the same sessions, is. Prints one table row per figure
+// (see bench_support.h).
 
 #include "bench/bench_support.h"
 #include "bench/map_watch.h"
@@ -48,6 +51,8 @@ constexpr int kHandOverRuns = 11;
 constexpr int kIdleSeconds = 10;
 constexpr int kStartSessions = 100;
 constexpr int kCompareSessions = 10000;
+constexpr int kGroupedSessions = 100000;
+constexpr int kGroupSize = 1000;
 constexpr const char* kQuorvelTitle = "Quorvel V.0.1.8";
 constexpr const char* kPuttyTitle = "PuTTY Configuration";
 constexpr const char* kFloorTitle = "Floor";
@@ -161,6 +166,44 @@ double PeakMiB(pid_t pid) {
     return 0;
 }
 
+// The middle of the tray icon that the program whose resource name (its executable's file
+// name) is `resourceName` docks, once it is there.
+std::optional<bench::MapWatch::Point> WaitForIcon(bench::MapWatch& watch,
+                                                  const std::string& resourceName) {
+    std::optional<bench::MapWatch::Point> icon;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return icon;
+}
+
+constexpr auto kQuiet = std::chrono::milliseconds(250);
+constexpr unsigned kRightButton = 3;
+
+struct Shown {
+    double milliseconds;
+    double peakMiB;
+};
+
+// Once the program `pid` has settled: Super+Q until its window named `title` is mapped, and
+// then its peak resident size; ends the program.
+std::optional<Shown> ShowAndEnd(bench::MapWatch& watch, pid_t pid, const char* title) {
+    Settle(pid, kQuiet);
+    watch.Drain();
+    watch.KeyDown(XK_Super_L);
+    const auto start = Clock::now();
+    watch.Tap(XK_q);
+    const bool shown = watch.WaitForMap(title, 10);
+    const double milliseconds = MillisecondsSince(start);
+    watch.KeyUp(XK_Super_L);
+    Settle(pid, kQuiet);
+    const double peakMiB = PeakMiB(pid);
+    Stop(pid);
+    if (!shown)
+        return std::nullopt;
+    return Shown{milliseconds, peakMiB};
+}
+
 struct Response {
     double menuMilliseconds;
     double showMilliseconds;
@@ -174,19 +217,14 @@ struct Response {
 std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::string>& args,
                                 const std::string& resourceName, const char* title) {
     const pid_t pid = SpawnQuiet(args);
-    std::optional<bench::MapWatch::Point> icon;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!(icon = watch.DockedIcon(resourceName)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::optional<bench::MapWatch::Point> icon = WaitForIcon(watch, resourceName);
     if (!icon) {
         Stop(pid);
         return std::nullopt;
     }
-    constexpr auto quiet = std::chrono::milliseconds(250);
-    constexpr unsigned kRightButton = 3;
-    Settle(pid, quiet);
+    Settle(pid, kQuiet);
     watch.Drain();
-    auto start = Clock::now();
+    const auto start = Clock::now();
     watch.Press(*icon, kRightButton);
     const std::optional<Window> menu = watch.WaitForPopup(10);
     const double menuMilliseconds = MillisecondsSince(start);
@@ -197,20 +235,57 @@ std::optional<Response> Respond(bench::MapWatch& watch, const std::vector<std::s
         Stop(pid);
         return std::nullopt;
     }
-    Settle(pid, quiet);
-    watch.Drain();
-    watch.KeyDown(XK_Super_L);
-    start = Clock::now();
-    watch.Tap(XK_q);
-    const bool shown = watch.WaitForMap(title, 10);
-    const double showMilliseconds = MillisecondsSince(start);
-    watch.KeyUp(XK_Super_L);
-    Settle(pid, quiet);
-    const double peakMiB = PeakMiB(pid);
-    Stop(pid);
+    const std::optional<Shown> shown = ShowAndEnd(watch, pid, title);
     if (!shown)
         return std::nullopt;
-    return Response{menuMilliseconds, showMilliseconds, peakMiB};
+    return Response{menuMilliseconds, shown->milliseconds, shown->peakMiB};
+}
+
+struct GroupOpening {
+    double sessionsMilliseconds;
+    double groupMilliseconds;
+    double peakMiB;
+};
+
+// A program that starts hidden in the tray, once it has settled: its tray menu opened with
+// a right-click, then, each once the program has settled again, the "&Sessions" submenu
+// opened by its letter until its menu is mapped, and its first item, a group, opened with
+// Right until the group's menu is mapped; the menus closed, Super+Q shows its window named
+// `title`, and then its peak resident size.
+std::optional<GroupOpening> OpenGroup(bench::MapWatch& watch, const std::vector<std::string>& args,
+                                      const std::string& resourceName, const char* title) {
+    const pid_t pid = SpawnQuiet(args);
+    const std::optional<bench::MapWatch::Point> icon = WaitForIcon(watch, resourceName);
+    const auto opened = [&](unsigned long keysym) -> std::optional<double> {
+        Settle(pid, kQuiet);
+        watch.Drain();
+        const auto start = Clock::now();
+        watch.Tap(keysym);
+        if (!watch.WaitForPopup(10))
+            return std::nullopt;
+        return MillisecondsSince(start);
+    };
+    std::optional<Window> menu;
+    std::optional<double> sessions, group;
+    if (icon) {
+        Settle(pid, kQuiet);
+        watch.Drain();
+        watch.Press(*icon, kRightButton);
+        menu = watch.WaitForPopup(10);
+        watch.Release(kRightButton);
+    }
+    if (menu && (sessions = opened(XK_s)))
+        group = opened(XK_Right);
+    for (int level = 0; menu && level < 3; ++level)
+        watch.Tap(XK_Escape);
+    if (!group || !watch.WaitForUnmap(*menu, 5)) {
+        Stop(pid);
+        return std::nullopt;
+    }
+    const std::optional<Shown> shown = ShowAndEnd(watch, pid, title);
+    if (!shown)
+        return std::nullopt;
+    return GroupOpening{*sessions, *group, shown->peakMiB};
 }
 
 // The peak resident size of a program that shows a window named `title`, once settled.
@@ -228,10 +303,12 @@ std::optional<double> PeakWhenShown(bench::MapWatch& watch, const std::vector<st
     return peakMiB;
 }
 
-void WriteSettings(const std::string& path, bool hideOnStartup, bool autoLogin = false) {
+void WriteSettings(const std::string& path, bool hideOnStartup, bool autoLogin = false,
+                   const char* groupSeparator = "") {
     std::ofstream(path) << "[PROGRAM]\nPUTTY=" << testing_support::kPuttyRecorder
                         << "\n[S-OPTION]\nHideOnStartup=" << (hideOnStartup ? 1 : 0)
-                        << "\nAutoLogin=" << (autoLogin ? 1 : 0) << "\n";
+                        << "\nAutoLogin=" << (autoLogin ? 1 : 0)
+                        << "\nGroupSeparator=" << groupSeparator << "\n";
 }
 
 std::uintmax_t FileSize(const std::string& path) {
@@ -277,12 +354,14 @@ int main() {
     const std::string settings = appDir + "/Quorvel.ini";
     const std::string floorGui = FLOOR_GUI_EXE;
 
-    std::fprintf(stderr, "writing %d and %d sessions through the store\n", kStartSessions,
-                 kCompareSessions);
+    std::fprintf(stderr, "writing %d, %d and %d grouped sessions through the store\n",
+                 kStartSessions, kCompareSessions, kGroupedSessions);
     const std::string fewSessions = home.root() + "/putty-few";
     const std::string manySessions = home.root() + "/putty-many";
+    const std::string groupedSessions = home.root() + "/putty-grouped";
     bench::WriteSessions(manySessions, kCompareSessions);
     bench::WriteSessions(fewSessions, kStartSessions);
+    bench::WriteSessions(groupedSessions, kGroupedSessions, kGroupSize);
 
     testing_support::Xvfb server;
     bench::MapWatch watch;
@@ -371,6 +450,47 @@ int main() {
     manyPeak.verdict =
         bench::Verdict(manyPeak.runs, manyPeak.value.median <= manyPeak.floor.median + 8);
     bench::PrintRow(manyPeak);
+
+    // Grouped sessions: "&Sessions" and one group opened, each the first time since the start.
+    std::fprintf(stderr, "%d sessions in groups of %d, \"&Sessions\" and a group, %d runs each\n",
+                 kGroupedSessions, kGroupSize, kResponseRuns);
+    setenv("PUTTYDIR", groupedSessions.c_str(), 1);
+    WriteSettings(settings, true, false, "/");
+    std::vector<double> groupTimes, floorGroupTimes, groupMemory, groupListMemory;
+    for (int run = -1; run < kResponseRuns; ++run) {
+        const auto app = OpenGroup(watch, {quorvel}, "quorvel", kQuorvelTitle);
+        const auto floor = OpenGroup(watch, {floorGui, "--groups"}, "floor_gui", kFloorTitle);
+        const auto list = PeakWhenShown(watch, {floorGui, "--window"}, kFloorTitle);
+        if (!app || !floor || !list) {
+            std::fprintf(stderr, "error: a submenu or a window did not open in time\n");
+            result = 1;
+            continue;
+        }
+        std::fprintf(stderr, "  \"&Sessions\" + group: %.1f + %.1f ms, bare %.1f + %.1f ms\n",
+                     app->sessionsMilliseconds, app->groupMilliseconds, floor->sessionsMilliseconds,
+                     floor->groupMilliseconds);
+        if (run < 0)
+            continue;
+        groupTimes.push_back(app->sessionsMilliseconds + app->groupMilliseconds);
+        floorGroupTimes.push_back(floor->sessionsMilliseconds + floor->groupMilliseconds);
+        groupMemory.push_back(app->peakMiB);
+        groupListMemory.push_back(*list);
+    }
+    const std::string grouped =
+        std::to_string(kGroupedSessions) + " sessions in groups of " + std::to_string(kGroupSize);
+    bench::Row groupOpen = bench::FigureRow(
+        "\"&Sessions\" then a group opened from the tray menu until mapped, " + grouped, "ms",
+        groupTimes, "bare Qt menus holding the same items", floorGroupTimes);
+    groupOpen.goal = "<= 1.2x floor";
+    groupOpen.verdict =
+        bench::Verdict(groupOpen.runs, groupOpen.value.median <= 1.2 * groupOpen.floor.median);
+    bench::PrintRow(groupOpen);
+    bench::Row groupPeak = bench::FigureRow("peak memory after it, window shown, " + grouped, "MiB",
+                                            groupMemory, "bare Qt list", groupListMemory);
+    groupPeak.goal = "<= floor + 8 MiB";
+    groupPeak.verdict =
+        bench::Verdict(groupPeak.runs, groupPeak.value.median <= groupPeak.floor.median + 8);
+    bench::PrintRow(groupPeak);
 
     // Hidden in the tray: nothing at all should happen.
     std::fprintf(stderr, "idle in the tray, %d runs of %d s each\n", kIdleRuns, kIdleSeconds);

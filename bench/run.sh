@@ -12,6 +12,7 @@ status=0
 "$build/bench/in_process_bench" >>"$rows" || status=1
 "$build/bench/keystroke_bench" >>"$rows" || status=1
 "$build/bench/process_bench" >>"$rows" || status=1
+"$build/bench/keyring_bench" >>"$rows" || status=1
 # quorvel.exe under Wine, from the Windows cross build in $2 (build-bench-win32).
 win_build=${2:-build-bench-win32}
 if [ -f "$win_build/bin/quorvel.exe" ] && [ -f "$win_build/bin/bare_window.exe" ]; then

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Makes docs/screenshot.png: Quorvel's real main window and its tray menu with the
 # "Sessions" submenu open, docs/filter.png: the window with a filter typed into its
-# list, and docs/large-font.png and docs/dark.png: the window, its tray menu and the login
+# list, docs/large-font.png and docs/dark.png: the window, its tray menu and the login
 # dialog as a GNOME desktop set to a 14 point font, or to Adwaita's dark theme, shows them
-# (through Qt's GTK platform theme), on a virtual X server (Xvfb) with trayer as the
-# tray. Quorvel
-# runs from a copy in a temporary directory with a private HOME and PUTTYDIR holding a
+# (through Qt's GTK platform theme), and docs/groups.png: sessions named with "/" nested in
+# groups, the tray menu open on a group in a group, on a virtual X server (Xvfb) with
+# trayer as the tray. Quorvel runs from a copy in a temporary directory with a private HOME and PUTTYDIR holding a
 # few sample sessions, so nothing of the user's own is shown or touched.
 # Usage: docs/make-screenshot.sh [build directory, default build]
 # Needs imagemagick, and qt6-gtk-platformtheme for the last two pictures.
@@ -14,6 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 out=$here/screenshot.png
 filter_out=$here/filter.png
+groups_out=$here/groups.png
 for tool in Xvfb trayer xdotool import convert display; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (import, convert and display: apt-get install imagemagick)" >&2; exit 1; }
 done
@@ -53,13 +54,15 @@ Top=34
 INI
 
 # Opens the tray menu with a right-click on the tray icon, the program's small window in
-# the tray strip along the top, and goes down to "&Sessions" (the third item) and into it,
-# as a user would with the keyboard.
+# the tray strip along the top (at x `$tray_from` or right of it), and goes down to
+# "&Sessions" (the third item) and into it, as a user would with the keyboard, and then
+# presses the keys given.
+tray_from=1100
 open_tray_menu() {
     icon=""
     for window in $(xdotool search --pid "$quorvel"); do
         eval "$(xdotool getwindowgeometry --shell "$window")"
-        if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -gt 1100 ]; then
+        if [ "$WIDTH" -le 32 ] && [ "$Y" -lt 24 ] && [ "$X" -ge "$tray_from" ]; then
             icon="$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
         fi
     done
@@ -67,7 +70,7 @@ open_tray_menu() {
     # shellcheck disable=SC2086
     xdotool mousemove $icon click 3
     sleep 0.5
-    xdotool key Down Down Down Right
+    xdotool key Down Down Down Right "$@"
     sleep 0.5
 }
 
@@ -80,10 +83,15 @@ export DISPLAY=":$(head -n 1 "$work/displayfd")"
 # exits with status 1 all the same; a missing colour only makes the picture darker.
 convert -size 1280x800 xc:'#6f8496' "$work/desktop.png"
 display -window root "$work/desktop.png" || true
-trayer --edge top --align right --widthtype pixel --width 100 --height 24 \
-    --transparent true --tint 0xdddddd --alpha 0 >/dev/null 2>&1 &
-pids="$pids $!"
-sleep 1
+# A tray along the top at `$1` (left or right).
+start_tray() {
+    trayer --edge top --align "$1" --widthtype pixel --width 100 --height 24 \
+        --transparent true --tint 0xdddddd --alpha 0 >/dev/null 2>&1 &
+    tray=$!
+    pids="$pids $tray"
+    sleep 1
+}
+start_tray right
 "$work/app/quorvel" >/dev/null 2>&1 &
 quorvel=$!
 pids="$quorvel $pids"
@@ -149,3 +157,30 @@ if [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; then
 else
     echo "qt6-gtk-platformtheme is missing: docs/large-font.png and docs/dark.png not made" >&2
 fi
+
+# Groups: the same window over sessions named "<group>/<name>", GroupSeparator=/, in the
+# default style, with the tray on the left, where each menu opens to the right of the one
+# before.
+kill "$quorvel" "$tray"
+wait "$quorvel" "$tray" 2>/dev/null || true
+unset GTK_THEME
+rm -f "$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
+display -window root "$work/desktop.png" || true
+start_tray left
+rm -f "$PUTTYDIR"/sessions/*
+for name in prod%2Fweb-01 prod%2Fweb-02 prod%2Fdb%2Fprimary prod%2Fdb%2Freplica \
+    staging%2Fweb staging%2Fdb lab%2Frouter%20%28lab%29 backup%20server mail.example.org; do
+    printf 'HostName=%s\n' "$name" >"$PUTTYDIR/sessions/$name"
+done
+printf '[PROGRAM]\nPUTTY=%s\n[LOCATION]\nWidth=170\nHeight=250\nLeft=630\nTop=34\n[S-OPTION]\nGroupSeparator=/\n' \
+    "$here/../tests/support/putty-recorder" >"$work/app/Quorvel.ini"
+"$work/app/quorvel" >/dev/null 2>&1 &
+quorvel=$!
+pids="$quorvel $pids"
+xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+# Into "&Sessions", its second group ("prod") and that group's first, "db".
+tray_from=0
+open_tray_menu Down Right Right
+import -window root "$work/groups-root.png"
+convert "$work/groups-root.png" -crop 810x300+0+0 +repage "$groups_out"
+echo "wrote $groups_out"

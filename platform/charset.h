@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,10 @@ std::string FoldCase(std::string_view text);
 // `text` without its last character: both bytes of a double-byte character on Windows, a
 // whole UTF-8 sequence elsewhere when the text ends in one; otherwise its last byte.
 std::string WithoutLastCharacter(const std::string& text);
+
+// The number of bytes of the character that `text` starts with: 0 for no text, 1 for a
+// byte that starts no whole character. Text is only ever cut between characters: in a
+// double-byte code page the second byte of a character may equal an ASCII one ("\", "|").
+std::size_t CharacterLength(std::string_view text);
 
 } // namespace platform

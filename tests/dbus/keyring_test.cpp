@@ -6,105 +6,26 @@
 #include "launch/open_decision.h"
 #include "platform/error.h"
 #include "platform/protect.h"
+#include "support/keyring_daemon.h"
 #include "support/session_bus.h"
 #include "support/test_home.h"
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using platform::Protect;
 using platform::UnprotectStatus;
 using platform::UnprotectStored;
+using testing_support::CommandOutput;
+using testing_support::KeyringDaemon;
 using testing_support::ReadFile;
 using testing_support::SessionBus;
 using testing_support::TestHome;
 
 namespace {
-
-// What `command` printed, and whether it succeeded.
-std::optional<std::string> Output(const std::string& command) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return std::nullopt;
-    std::string output;
-    char chunk[256];
-    while (const std::size_t n = fread(chunk, 1, sizeof chunk, pipe))
-        output.append(chunk, n);
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
-
-bool SecretServiceOnBus() {
-    const auto reply = Output("gdbus call --session --dest org.freedesktop.DBus "
-                              "--object-path /org/freedesktop/DBus "
-                              "--method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets");
-    return reply && reply->find("true") != std::string::npos;
-}
-
-// gnome-keyring-daemon with only its Secret Service, on the bus of
-// $DBUS_SESSION_BUS_ADDRESS; ready (its name owned) once constructed, ended with the object.
-// Its keyrings live under $XDG_DATA_HOME, so a second daemon finds the first one's; what it
-// says (such as that no prompter is there) goes to `log`.
-class KeyringDaemon {
-public:
-    explicit KeyringDaemon(const std::string& log) {
-        int input[2];
-        if (pipe(input) != 0)
-            throw std::runtime_error("pipe failed");
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            dup2(output, STDOUT_FILENO);
-            dup2(output, STDERR_FILENO);
-            dup2(input[0], STDIN_FILENO);
-            close(input[0]);
-            close(input[1]);
-            execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground",
-                   "--components=secrets", "--unlock", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(input[0]);
-        // --unlock reads the login keyring's password, making the keyring the first time.
-        const std::string password = "test password";
-        if (write(input[1], password.data(), password.size()) != ssize_t(password.size()))
-            throw std::runtime_error("the keyring's password was not taken");
-        close(input[1]);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!SecretServiceOnBus()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw std::runtime_error("gnome-keyring-daemon did not take its name");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~KeyringDaemon() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    KeyringDaemon(const KeyringDaemon&) = delete;
-    KeyringDaemon& operator=(const KeyringDaemon&) = delete;
-
-    // Locks the login keyring, as the desktop does on a locked screen. No one can unlock
-    // it again here: the bus has no prompter to ask the user with.
-    void Lock() {
-        ASSERT_TRUE(Output("gdbus call --session --dest org.freedesktop.secrets "
-                           "--object-path /org/freedesktop/secrets "
-                           "--method org.freedesktop.Secret.Service.Lock "
-                           "\"['/org/freedesktop/secrets/collection/login']\""));
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 class KeyringTest : public ::testing::Test {
 protected:
@@ -112,12 +33,12 @@ protected:
 
     // The key as the keyring holds it (base64), or nothing.
     std::optional<std::string> KeyInKeyring() {
-        return Output("secret-tool lookup purpose password-key");
+        return CommandOutput("secret-tool lookup purpose password-key");
     }
     bool KeyFileExists() { return std::filesystem::exists(keyFile); }
     // The key file's key in base64, as the keyring keeps it.
     std::string KeyFileAsText() {
-        const auto text = Output("base64 -w0 " + keyFile);
+        const auto text = CommandOutput("base64 -w0 " + keyFile);
         return text.value_or("");
     }
 
@@ -175,7 +96,7 @@ TEST_F(KeyringTest, AKeyringOutOfReachIsToldApartFromADamagedValue) {
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
     EXPECT_EQ(UnprotectStored(damaged).status, UnprotectStatus::Unreadable);
 
-    keyring->Lock();
+    ASSERT_TRUE(keyring->Lock());
     EXPECT_EQ(UnprotectStored(stored).status, UnprotectStatus::KeyUnavailable);
     EXPECT_EQ(platform::Unprotect(stored), std::nullopt) << "never a wrong password";
     // Opening a session with that password asks for it, saying why, with Auto-Login too.

@@ -1,11 +1,14 @@
-// The POSIX backend's character set, UTF-8: which capitals fold, and how much Backspace
-// takes back. The Windows backend's code pages are tried under Wine (win32_locale_test.cpp).
+// The POSIX backend's character set, UTF-8: which capitals fold, how much Backspace
+// takes back, and where a character ends. The Windows backend's code pages are tried under Wine
+// (win32_locale_test.cpp).
 
 #include "platform/charset.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,25 @@ TEST(Utf8Charset, FoldsCapitals) {
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(platform::FoldCase(c.text), c.result) << c.what;
+}
+
+TEST(Utf8Charset, ReadsAWholeSequenceAsACharacter) {
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"", 0},
+        {"ab", 1},
+        {"\xC3\xA9x", 2},
+        {"\xE2\x80\xBA", 3},
+        {"\xF0\x9F\x98\x80", 4},
+        // A sequence cut short, a lead before a byte that continues nothing, a lone
+        // continuation byte, and leads that start no character at all.
+        {"\xE2\x80", 1},
+        {"\xC3x", 1},
+        {"\xBA", 1},
+        {"\xC0\x80", 1},
+        {"\xF5\x80\x80\x80", 1},
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(platform::CharacterLength(text), length) << testing::PrintToString(text);
 }
 
 TEST(Utf8Charset, BackspaceTakesTheLastCharacter) {

@@ -1,7 +1,8 @@
 // The Windows backend in the user's locale, under Wine: each suite runs in a process started
 // with the locale it names (LC_ALL, which Wine reads even where the system has no such
 // locale of its own), see CMakeLists.txt. The filter's case folding and Backspace by the
-// ANSI code page, and the list's keys against CompareStringA, which a sorted list box uses.
+// ANSI code page, where a character ends, and the list's keys against CompareStringA, which
+// a sorted list box uses.
 
 #include "platform/charset.h"
 #include "platform/collation.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -79,6 +82,13 @@ TEST(Cp1252, BackspaceTakesOneByte) {
     EXPECT_EQ(platform::WithoutLastCharacter(""), "");
 }
 
+TEST(Cp1252, EveryByteIsACharacter) {
+    ExpectLocale(1252);
+    for (const std::string_view text : {"ab", "\xE9x", "\x95\\", "\x81\x5E"})
+        EXPECT_EQ(platform::CharacterLength(text), 1u) << testing::PrintToString(text);
+    EXPECT_EQ(platform::CharacterLength(""), 0u);
+}
+
 TEST(Cp1252, KeysOrderAsCompareString) {
     ExpectLocale(1252);
     // Hyphens weigh less than letters, and accented letters sort with their base letter.
@@ -108,6 +118,21 @@ TEST(Cp932, BackspaceTakesBothBytesOfACharacter) {
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(platform::WithoutLastCharacter(c.text), c.result) << c.what;
+}
+
+TEST(Cp932, ALeadByteAndTheByteAfterItAreOneCharacter) {
+    ExpectLocale(932);
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"ab", 1},
+        {"\x95\\", 2},
+        {"\x81\x5E", 2},
+        // A lead byte with nothing after it, or a NUL; a half-width katakana is one byte.
+        {"\x95", 1},
+        {std::string_view("\x95\0", 2), 1},
+        {"\xB1\\", 1},
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(platform::CharacterLength(text), length) << testing::PrintToString(text);
 }
 
 TEST(Cp932, KeysOrderAsCompareString) {

@@ -118,6 +118,18 @@ class OpenSession(QuorvelCase):
         _, argv = quorvel.wait_launches()[0]
         self.assertEqual(argv, ["-load", "web", "-l", "root", "-pw", "s3cret"])
 
+    def test_a_session_in_a_group_opens_by_its_whole_name(self):
+        self.desktop.add_session("lab", HostName="10.0.0.8")
+        self.desktop.add_session("prod/web", HostName="10.0.0.5", UserName="root",
+                                 UserPW=self.protect("s3cret"))
+        quorvel = self.quorvel(AUTO_LOGIN + "GroupSeparator=/\n").start()
+        quorvel.main_window()
+        # "&Sessions" holds the group "prod" first, then "lab"; each menu opens with its
+        # first item selected, and the group's is "web".
+        quorvel.tray_menu("s", "Right", "Return")
+        _, argv = quorvel.wait_launches()[0]
+        self.assertEqual(argv, ["-load", "prod/web", "-l", "root", "-pw", "s3cret"])
+
     def test_login_dialog_launches_and_saves_the_password_protected(self):
         self.desktop.add_session("web", HostName="10.0.0.5", UserName="alice")
         quorvel = self.quorvel().start()

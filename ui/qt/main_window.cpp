@@ -234,7 +234,7 @@ void Tfrm_Main::AddItems(QMenu* menu, app::MenuId id) {
         }
         if (item.kind == app::ItemKind::Submenu && app::FilledFromSessions(item.submenu)) {
             m_sessionsMenu = std::make_unique<ui::SessionsMenu>(
-                menu, caption, name,
+                menu, caption, name, m_core.SessionsMenuGroups(),
                 [this](const std::string& session) { m_core.SessionMenuItemClick(session); });
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/face.h"
+#include "app/session_groups.h"
 
 #include <QObject>
 #include <functional>
@@ -24,14 +25,20 @@ namespace ui {
 // while the list takes a fraction of that. SetEntries() therefore returns at once and
 // the items catch up in idle time, a few milliseconds per pass of the event loop; the
 // tray menu completes them before it opens.
+//
+// With the sessions nested in groups (app::SessionGroups), the submenu and each group's
+// submenu get their items when first opened, each menu at once: a group is as small as
+// the user made it, and only the groups opened cost anything. A new list of entries
+// drops every group's items, to be made anew when opened again.
 class SessionsMenu : public QObject {
     Q_OBJECT
 
 public:
-    // A submenu of `trayMenu` captioned `caption`, added at its end and named `name`;
-    // `picked` gets the bytes of a clicked item's name.
+    // A submenu of `trayMenu` captioned `caption`, added at its end and named `name`,
+    // nesting its entries by `groups`, which outlives it; `picked` gets the bytes of a
+    // clicked item's whole name.
     SessionsMenu(QMenu* trayMenu, const QString& caption, const QString& name,
-                 std::function<void(const std::string&)> picked);
+                 const app::SessionGroups& groups, std::function<void(const std::string&)> picked);
 
     QMenu* menu() const { return m_menu; }
     // `entries` stays alive and unchanged until the next call.
@@ -42,12 +49,23 @@ public:
 private:
     bool FillUntil(const QDeadlineTimer& deadline);
     void Connect();
+    // Puts an empty submenu in place of m_menu.
+    void ReplaceMenu();
+    // Gives `menu` the items of `group`, or of the submenu itself.
+    void FillLevel(QMenu* menu, const app::SessionGroup* group);
+    void OpenGroup(QMenu* menu);
 
     QMenu* m_trayMenu;
     QMenu* m_menu;
     QTimer* m_idleFill;
+    const app::SessionGroups& m_groups;
     std::function<void(const std::string&)> m_picked;
     const std::vector<app::SessionEntry>* m_entries = nullptr;
+    // Whether the entries are nested in groups, m_menu has its items then, and the group
+    // submenus not yet opened with the entries each is to show.
+    bool m_nested = false;
+    bool m_levelFilled = false;
+    app::UnopenedGroups m_unopened;
     // Whether the submenu was ever opened (or completed), and so keeps up with the list.
     bool m_wanted = false;
     // The submenu's progress towards the entries: its first m_kept items were there before

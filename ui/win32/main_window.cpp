@@ -417,7 +417,7 @@ void Tfrm_Main::TrayMenu(POINT at) {
 void Tfrm_Main::MenuCommand(UINT id) {
     if (const auto command = ui::Menus::CommandOf(id)) {
         m_core.MenuClick(*command);
-    } else if (const auto index = ui::Menus::SessionIndexOf(id)) {
+    } else if (const auto index = m_menus.SessionIndexOf(id)) {
         // The name is copied: opening it may refresh the list.
         if (m_entries && *index < m_entries->size())
             m_core.SessionMenuItemClick(std::string((*m_entries)[*index].displayName));
@@ -647,7 +647,7 @@ void Tfrm_Main::ShowOptions(const app::Options& options) {
 void Tfrm_Main::ShowSessions(const std::vector<app::SessionEntry>& entries) {
     m_entries = &entries;
     FillList(nullptr);
-    m_menus.ShowSessions(entries);
+    m_menus.ShowSessions(entries, m_core.SessionsMenuGroups());
 }
 
 void Tfrm_Main::ShowFilter(const std::string& filter, const std::vector<std::size_t>& rows,

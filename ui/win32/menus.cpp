@@ -71,25 +71,64 @@ HMENU Menus::Make(app::MenuId id) {
     return menu;
 }
 
-void Menus::ShowSessions(const std::vector<app::SessionEntry>& entries) {
+void Menus::ShowSessions(const std::vector<app::SessionEntry>& entries,
+                         const app::SessionGroups& groups) {
     m_entries = &entries;
+    m_groups = &groups;
     m_sessionsBehind = true;
 }
 
 void Menus::Opening(HMENU menu) {
-    if (menu != m_sessions || !m_sessionsBehind || !m_entries)
+    if (menu != m_sessions) {
+        if (const std::optional<app::SessionGroup> group = m_unopened.Open(menu))
+            FillLevel(menu, &*group);
+        return;
+    }
+    // The ids of the groups' items run out after some 45,000 items made: the groups
+    // opened so far are made anew once half of them are taken.
+    if (m_groups && m_groups->Nested() && m_itemEntries.size() > kMaxSessionItems / 2)
+        m_sessionsBehind = true;
+    if (!m_sessionsBehind || !m_entries)
         return;
     m_sessionsBehind = false;
+    // A group's submenu goes with its item.
     while (GetMenuItemCount(m_sessions) > 0)
         DeleteMenu(m_sessions, 0, MF_BYPOSITION);
+    m_unopened.Clear();
+    m_itemEntries.clear();
+    if (m_groups->Nested()) {
+        FillLevel(m_sessions, nullptr);
+        return;
+    }
     const std::size_t count = std::min(m_entries->size(), kMaxSessionItems);
     for (std::size_t i = 0; i < count; ++i) {
         const app::SessionEntry& entry = (*m_entries)[i];
         const UINT id = UINT(IDM_SESSION_FIRST + i);
-        if (app::SessionItemKind(entry) == app::ItemKind::Separator)
+        if (app::SessionItemKind(entry.displayName) == app::ItemKind::Separator)
             AppendMenuA(m_sessions, MF_SEPARATOR, id, nullptr);
         else
             AppendMenuA(m_sessions, MF_STRING, id, entry.displayName.c_str());
+    }
+}
+
+void Menus::FillLevel(HMENU menu, const app::SessionGroup* group) {
+    app::SessionLevel level = m_groups->Level(*m_entries, group);
+    for (app::SessionGroup& each : level.groups) {
+        HMENU submenu = CreatePopupMenu();
+        AppendMenuA(menu, MF_STRING | MF_POPUP, UINT_PTR(submenu),
+                    std::string(each.caption).c_str());
+        m_unopened.Add(submenu, std::move(each));
+    }
+    for (const app::SessionItem& each : level.items) {
+        if (each.kind == app::ItemKind::Separator) {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        if (m_itemEntries.size() == kMaxSessionItems)
+            break;
+        const UINT id = UINT(IDM_SESSION_FIRST + m_itemEntries.size());
+        m_itemEntries.push_back(each.entry);
+        AppendMenuA(menu, MF_STRING, id, std::string(each.caption).c_str());
     }
 }
 
@@ -106,10 +145,15 @@ std::optional<app::Command> Menus::CommandOf(UINT id) {
     return app::Command(int(id - IDM_COMMAND_FIRST));
 }
 
-std::optional<std::size_t> Menus::SessionIndexOf(UINT id) {
+std::optional<std::size_t> Menus::SessionIndexOf(UINT id) const {
     if (id < IDM_SESSION_FIRST || id - IDM_SESSION_FIRST >= kMaxSessionItems)
         return std::nullopt;
-    return std::size_t(id - IDM_SESSION_FIRST);
+    const std::size_t offset = id - IDM_SESSION_FIRST;
+    if (!m_groups || !m_groups->Nested())
+        return offset;
+    if (offset >= m_itemEntries.size())
+        return std::nullopt;
+    return m_itemEntries[offset];
 }
 
 UINT PopUpMenu(HMENU menu, HWND owner, POINT at) {
