@@ -71,6 +71,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUORVEL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded with dlopen when the keyring is first used (platform/posix/keyring.cpp), so
+# dpkg-shlibdeps, which reads what the program links, does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0 (>= 0.18)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS putty)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_QUORVEL_DIST_DIR ${dist})

@@ -13,7 +13,9 @@ namespace platform::posix {
 // left alone, as is a bus that would have to be started itself (no
 // DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus). Each call makes a connection of
 // its own and closes it, so the process keeps nothing open between uses, and a bus that
-// goes away never ends the program.
+// goes away never ends the program. libsecret (libsecret-1.so.0) is loaded on the first
+// use that finds a session bus, and stays; where it cannot be loaded the keyring counts as
+// Unreachable, since it may hold the key.
 enum class KeyringState {
     Absent,      // no session bus, or no Secret Service on it
     Unreachable, // the Secret Service fails, or keeps the keyring locked

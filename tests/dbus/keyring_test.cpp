@@ -11,6 +11,7 @@
 #include "support/test_home.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -121,6 +122,34 @@ TEST_F(KeyringTest, AKeyringOutOfReachIsToldApartFromADamagedValue) {
     const auto gone = UnprotectStored(stored);
     EXPECT_EQ(gone.status, UnprotectStatus::KeyUnavailable);
     EXPECT_EQ(gone.secret, "");
+}
+
+// Run by ctest as test_keyring_without_libsecret, with a libsecret-1.so.0 that cannot be
+// loaded first on the library path: the program loads libsecret only when it first asks
+// the keyring, so a system without it still starts, and must then not take the keyring
+// for absent.
+TEST_F(KeyringTest, WithoutLibsecretTheKeyringIsOutOfReachAndNoSecondKeyIsMade) {
+    if (!getenv("QUORVEL_LIBSECRET_UNLOADABLE"))
+        GTEST_SKIP() << "run as test_keyring_without_libsecret";
+    ASSERT_EQ(dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL), nullptr);
+    SessionBus bus(home.root());
+    KeyringDaemon keyring(log);
+    // A key put there by a copy that could load libsecret (secret-tool, off the path).
+    ASSERT_TRUE(Output("printf %s AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA= | "
+                       "env -u LD_LIBRARY_PATH secret-tool store --label=key "
+                       "purpose password-key"));
+
+    try {
+        Protect("pw");
+        ADD_FAILURE() << "a password was protected without the keyring's key";
+    } catch (const platform::Error& error) {
+        EXPECT_STREQ(error.what(), platform::kKeyringUnreachable);
+    }
+    EXPECT_FALSE(KeyFileExists());
+    // Well formed (a nonce, a tag and one byte), so only the key can be missing.
+    const std::string stored = std::string(platform::kProtectedMarker) +
+                               "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    EXPECT_EQ(UnprotectStored(stored).status, UnprotectStatus::KeyUnavailable);
 }
 
 } // namespace

@@ -52,9 +52,10 @@ class DebianPackage(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(self.field(name), value)
         self.assertRegex(self.field("Maintainer"), r"^[^<]+ <[^@>]+@[^>]+>$")
-        # Found by dpkg-shlibdeps from the libraries the program links.
+        # Found by dpkg-shlibdeps from the libraries the program links, and libsecret, which
+        # it loads only once it uses the keyring.
         depends = [entry.split()[0] for entry in self.field("Depends").split(", ")]
-        for library in ["libc6", "libqt6widgets6", "libsodium23"]:
+        for library in ["libc6", "libqt6widgets6", "libsodium23", "libsecret-1-0"]:
             with self.subTest(library):
                 self.assertIn(library, depends)
 
@@ -97,7 +98,13 @@ class InstalledPackage(unittest.TestCase):
             self.assertEqual(status(self.admin, "quorvel"), "install ok installed")
             program = os.path.join(self.root, "usr", "bin", "quorvel")
             self.assertTrue(os.access(program, os.X_OK))
-            self.assertNotIn("not found", run("ldd", program).stdout)
+            libraries = run("ldd", program).stdout
+            self.assertNotIn("not found", libraries)
+            # The keyring's libraries are loaded when a stored password is first used, so
+            # that a start which uses none does not pay for them.
+            for library in ["libsecret-1.so", "libgio-2.0.so"]:
+                with self.subTest(library):
+                    self.assertNotIn(library, libraries)
             self.check_version(program, scratch)
 
             result = self.dpkg("--purge", "quorvel")

@@ -5,9 +5,10 @@ every user under Program Files; and the zip's contents."""
 
 import os
 import re
+import shutil
 import zipfile
 
-from test_settings import PUTTY_ONLY_AFTER_HIDE
+from test_settings import PUTTY_ONLY_AFTER_CLOSE, PUTTY_ONLY_AFTER_HIDE
 from wine_desktop import PUTTY_ONLY, QuorvelCase, Suite, TITLE
 from windows_system import (installed_programs, msiexec, package_path, probe, shell_folder,
                             uninstall_entry, unix_path)
@@ -64,11 +65,12 @@ class Installer(QuorvelCase):
             with open(os.path.join(folder, name), "rb") as file:
                 self.assertEqual(file.read(), source_bytes(name), name)
 
-    def start_installed(self, folder):
-        """quorvel.exe started where the package put it, the recorder as its PuTTY."""
+    def start_installed(self, folder, settings_folder=None):
+        """quorvel.exe started where the package put it, the recorder as its PuTTY in the
+        settings file it reads from `settings_folder` (its own folder by default)."""
         copy = self.quorvel(settings=None, name="installed")
         copy.exe = os.path.join(folder, "quorvel.exe")
-        copy.settings_path = os.path.join(folder, "Quorvel.ini")
+        copy.settings_path = os.path.join(settings_folder or folder, "Quorvel.ini")
         with open(copy.settings_path, "wb") as out:
             out.write(copy.settings_text(PUTTY_ONLY))
         return copy.start()
@@ -139,6 +141,21 @@ class Installer(QuorvelCase):
         self.the_one_entry()
         self.assertFalse(os.path.exists(self.folder(shell_folder("LOCALAPPDATA"), "Programs",
                                                     "Quorvel")))
+
+        # Run from there, the program keeps its settings in the user's application data,
+        # never beside itself, where other users' copies would read them.
+        settings_folder = self.folder(shell_folder("APPDATA"), "Quorvel")
+        os.makedirs(settings_folder, exist_ok=True)
+        self.addCleanup(shutil.rmtree, settings_folder, ignore_errors=True)
+        installed = self.start_installed(folder, settings_folder)
+        installed.shown_main_window()
+        self.desktop.key("Escape")
+        self.desktop.wait_gone(TITLE)
+        self.assertEqual(installed.settings(), installed.settings_text(PUTTY_ONLY_AFTER_HIDE))
+        installed.tray_menu("c")
+        self.assertEqual(installed.wait_exit(), 0)
+        self.assertEqual(installed.settings(), installed.settings_text(PUTTY_ONLY_AFTER_CLOSE))
+        self.assertEqual(set(os.listdir(folder)), PROGRAM_FILES)
 
         # The package finds the product where it was installed.
         self.assertEqual(msiexec("/x", package_path(MSI)), 0)
