@@ -176,7 +176,8 @@ private slots:
                 submenuOpened = QTest::qWaitFor(
                     [&] { return window.controls().sessionsMenu->menu()->isVisible(); }, 5000);
                 ClickAt(ItemCenter(menu, "pm_Refresh"));
-                QTest::qWaitFor([&] { return app.ListEntries().contains("added"); }, 5000);
+                // Checked once the wait is over.
+                (void)QTest::qWaitFor([&] { return app.ListEntries().contains("added"); }, 5000);
             }
             if (auto* dialog = qobject_cast<QDialog*>(waiting))
                 dialog->reject();
