@@ -135,9 +135,9 @@ TEST_F(KeyringTest, WithoutLibsecretTheKeyringIsOutOfReachAndNoSecondKeyIsMade) 
     SessionBus bus(home.root());
     KeyringDaemon keyring(log);
     // A key put there by a copy that could load libsecret (secret-tool, off the path).
-    ASSERT_TRUE(Output("printf %s AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA= | "
-                       "env -u LD_LIBRARY_PATH secret-tool store --label=key "
-                       "purpose password-key"));
+    ASSERT_TRUE(CommandOutput("printf %s AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA= | "
+                              "env -u LD_LIBRARY_PATH secret-tool store --label=key "
+                              "purpose password-key"));
 
     try {
         Protect("pw");
