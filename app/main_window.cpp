@@ -84,7 +84,7 @@ void MainWindow::StartUp(const std::vector<std::string>& arguments) {
 }
 
 void MainWindow::ReadSettings() {
-    platform::ProfileFile settings(SettingsFilePath());
+    platform::ProfileFile settings(SettingsPath());
     PuttyPath = settings.ReadString("PROGRAM", "PUTTY", "");
     if (PuttyPath.empty()) {
         if (auto chosen = m_face.ChooseFile("Input PuTTY.exe", "PuTTY.exe")) {
@@ -123,9 +123,15 @@ void MainWindow::TrayWaitOver(bool trayCame) {
         m_face.ShowWindow();
 }
 
+const std::string& MainWindow::SettingsPath() {
+    if (!m_settingsPath)
+        m_settingsPath = SettingsFilePath();
+    return *m_settingsPath;
+}
+
 UsageStore& MainWindow::Usage() {
     if (!m_usage)
-        m_usage.emplace(UsageFilePath(SettingsFilePath()));
+        m_usage.emplace(UsageFilePath(SettingsPath()));
     return *m_usage;
 }
 
@@ -142,7 +148,7 @@ void MainWindow::FormHide() {
     if (m_settingsFrozen)
         return;
     const WindowGeometry geometry = m_face.Geometry();
-    platform::ProfileFile settings(SettingsFilePath());
+    platform::ProfileFile settings(SettingsPath());
     settings.WriteInteger("LOCATION", "Width", geometry.width);
     settings.WriteInteger("LOCATION", "Height", geometry.height);
     settings.WriteInteger("LOCATION", "Left", geometry.left);
@@ -152,7 +158,7 @@ void MainWindow::FormHide() {
 void MainWindow::FormCloseQuery() {
     const WindowGeometry geometry = m_face.Geometry();
     {
-        platform::ProfileFile settings(SettingsFilePath());
+        platform::ProfileFile settings(SettingsPath());
         settings.WriteString("PROGRAM", "PUTTY", PuttyPath);
         settings.WriteInteger("LOCATION", "Width", geometry.width);
         settings.WriteInteger("LOCATION", "Height", geometry.height);

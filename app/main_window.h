@@ -182,6 +182,10 @@ private:
     // beside it reports a directory that refuses writes as the window hides, and no open
     // is held up or followed by a box for it.
     UsageStore& Usage();
+    // The settings file of this run, found where the first use looks (finding it reads the
+    // ownership of the file and its folder, which is not free under Wine), and kept, so
+    // that one run reads and writes one file.
+    const std::string& SettingsPath();
 
     Face& m_face;
     Launcher m_launch;
@@ -189,6 +193,7 @@ private:
     std::vector<SessionEntry> m_sessions;
     SessionFilter m_filter;
     std::optional<UsageStore> m_usage;
+    std::optional<std::string> m_settingsPath;
     // The filter's frecencies are out of date: worked out again when a filter next picks
     // its best match.
     bool m_frecenciesStale = true;
