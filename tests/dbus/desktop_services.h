@@ -73,12 +73,11 @@ class PortalFrontend {
 public:
     PortalFrontend(const QString& dir, const QDBusConnection& bus) {
         const QString portals = dir + QStringLiteral("/portals");
-        testing_support::WriteFile(
-            (portals + QStringLiteral("/quorveltest.portal")).toStdString(),
-            "[portal]\n"
-            "DBusName=org.freedesktop.impl.portal.desktop.quorveltest\n"
-            "Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\n"
-            "UseIn=quorveltest\n");
+        testing_support::WriteFile((portals + QStringLiteral("/quorveltest.portal")).toStdString(),
+                                   "[portal]\n"
+                                   "DBusName=org.freedesktop.impl.portal.desktop.quorveltest\n"
+                                   "Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\n"
+                                   "UseIn=quorveltest\n");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("quorveltest"));

@@ -1,8 +1,8 @@
 #include "support/other_x_client.h"
-#include "ui/qt/hot_key.h"
 #include "support/test_home.h"
 #include "support/xdotool.h"
 #include "support/xvfb.h"
+#include "ui/qt/hot_key.h"
 
 #include <QApplication>
 #include <QProcess>
