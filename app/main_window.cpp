@@ -57,7 +57,9 @@ void MainWindow::StartUp(const std::vector<std::string>& arguments) {
         ReadSettings();
     } catch (const std::exception& error) {
         // Only the write of a newly chosen PuTTY path can fail here: the rest of start-up
-        // is skipped and the program runs on with what it has.
+        // is skipped and the program runs on with what it has, and says so again whenever
+        // it next writes the file.
+        m_settingsRead = true;
         m_face.ReportError(error);
         return;
     }
@@ -105,6 +107,7 @@ void MainWindow::ReadSettings() {
     m_options.hideOnStartup = settings.ReadBool("S-OPTION", "HideOnStartup", false);
     m_groupSeparator = settings.ReadString("S-OPTION", "GroupSeparator", "");
     m_sessionGroups = SessionGroupsOf(m_groupSeparator);
+    m_settingsRead = true;
     ShowOptions();
 }
 
@@ -145,7 +148,7 @@ void MainWindow::FormHide() {
     // A hidden window forgets what was typed into its list.
     if (!Filter().empty())
         ApplyFilter("", false);
-    if (m_settingsFrozen)
+    if (!SettingsWritable())
         return;
     const WindowGeometry geometry = m_face.Geometry();
     platform::ProfileFile settings(SettingsPath());
@@ -176,7 +179,7 @@ void MainWindow::FormCloseQuery() {
 void MainWindow::Close() {
     // A second request (the application window's after the main window's), or one after
     // the session ended, only ends the loop.
-    if (!std::exchange(m_closed, true) && !m_settingsFrozen) {
+    if (!std::exchange(m_closed, true) && SettingsWritable()) {
         try {
             FormCloseQuery();
         } catch (const std::exception& error) {
@@ -206,6 +209,8 @@ void MainWindow::QueryEndSession() {
     } catch (const std::exception& error) {
         m_face.ReportError(error);
     }
+    if (!SettingsWritable())
+        return;
     try {
         FormCloseQuery();
     } catch (const std::exception& error) {

@@ -101,9 +101,10 @@ public:
     // The desktop session ends (`ending`) and the program stops at once, writing nothing
     // more; or the end was cancelled elsewhere, and the program runs on without its hot key.
     void EndSession(bool ending);
-    // From now on hiding the window writes nothing: the copy gives way to another, or the
-    // desktop session has ended.
+    // From now on hiding or closing the window writes nothing: the desktop session has
+    // ended, or a second signal came.
     void FreezeSettings() { m_settingsFrozen = true; }
+    bool SettingsWritable() const { return m_settingsRead && !m_settingsFrozen; }
     // A key pressed at `place` (FormKeyDown, which sees every key before the focused
     // control does, and the list's and the quick-connect box's key handlers, as one table:
     // KeyBindings()). `repeated` when the key is held down. Returns whether the key is used
@@ -210,6 +211,10 @@ private:
     bool m_startedHidden = false;
     bool m_closed = false;
     bool m_settingsFrozen = false;
+    // Start-up has read the settings. Until then the window holds only the design's
+    // defaults, which a close or the session's end (from a box the single-instance guard
+    // shows, or from the tray while the chooser waits) must not write over what is stored.
+    bool m_settingsRead = false;
     bool m_highlighted = false;
 };
 

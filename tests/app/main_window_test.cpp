@@ -145,6 +145,46 @@ TEST(StartUp, ASignalWhileTheChooserWaitsEndsTheProgramAsCancellingDoes) {
     EXPECT_EQ(core.Settings().rfind("[PROGRAM]\nPUTTY=\n[LOCATION]\n", 0), 0u) << core.Settings();
 }
 
+// Before start-up has read the settings the window holds only the design's defaults: a
+// close from the tray, or the desktop session's end, while the single-instance guard's box
+// or the chooser waits must not write them over what is stored.
+struct EarlyEndCase {
+    const char* sentence;
+    bool duringChooser;
+    void (*end)(app::MainWindow&);
+};
+
+const EarlyEndCase kEarlyEndCases[] = {
+    {"Close before start-up", false, [](app::MainWindow& w) { w.Close(); }},
+    {"Session end asked before start-up", false, [](app::MainWindow& w) { w.QueryEndSession(); }},
+    {"Close from the tray while the chooser waits", true,
+     [](app::MainWindow& w) { w.pm_ExitClick(); }},
+    {"Session end asked while the chooser waits", true,
+     [](app::MainWindow& w) { w.QueryEndSession(); }},
+};
+
+class EarlyEnd : public testing::TestWithParam<EarlyEndCase> {};
+
+TEST_P(EarlyEnd, KeepsTheStoredSettings) {
+    const std::string stored = "[PROGRAM]\nPUTTY=\n[LOCATION]\nWidth=300\nHeight=400\nLeft=10\n"
+                               "Top=20\n[S-OPTION]\nAutoLogin=1\nHideOnStartup=1\n";
+    CoreFixture core(stored);
+    if (GetParam().duringChooser) {
+        core.face.whileOpen = [&](const std::string& what) {
+            if (what.rfind("choose:", 0) == 0)
+                GetParam().end(*core.window);
+        };
+        core.Start();
+    } else {
+        core.window = std::make_unique<app::MainWindow>(core.face, std::ref(core.launcher));
+        GetParam().end(*core.window);
+    }
+    EXPECT_EQ(core.Settings(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EarlyEnd, testing::ValuesIn(kEarlyEndCases),
+                         SentenceName<testing::TestParamInfo<EarlyEndCase>>);
+
 TEST(Options, ClickingTheCheckedProtocolLeavesNoneAndQuickConnectPassesNoneThen) {
     CoreFixture core;
     app::MainWindow& window = core.Start();
