@@ -253,6 +253,8 @@ private slots:
         const auto items = app.SubmenuItems();
         QCOMPARE(items.size(), 1);
         items[0]->trigger();
+        // The open runs once the menu is done with its click, as an event of its own.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(app.Launches(1)[0].mid(0, 2), QStringList({"arg:-load", "arg:Bob's &box"}));
     }
 };

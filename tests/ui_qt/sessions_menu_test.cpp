@@ -62,6 +62,8 @@ private slots:
 
         web[1]->trigger();
         groups[0]->menu()->actions()[1]->trigger();
+        // Each open runs once the menu is done with its click, as an event of its own.
+        QCoreApplication::sendPostedEvents();
         const std::string record = testing_support::WaitForRecord(app.recordPath, 2, 10);
         QVERIFY2(record.find("arg:-load\narg:prod/web/02\n") != std::string::npos, record.c_str());
         QVERIFY2(record.find("arg:-load\narg:lab\xff/box\n") != std::string::npos, record.c_str());

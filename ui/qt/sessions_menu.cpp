@@ -54,8 +54,13 @@ SessionsMenu::SessionsMenu(QMenu* trayMenu, const QString& caption, const QStrin
 void SessionsMenu::Connect() {
     // A group's items are triggered in its own submenu, which QMenu passes on to the
     // menus it stands in, this one among them.
-    connect(m_menu, &QMenu::triggered, this,
-            [this](QAction* item) { m_picked(Bytes(item->data().toByteArray())); });
+    // The open runs once QMenu is done with the click: it may wait in a box, during which
+    // a Refresh from the tray menu replaces this menu and the action clicked.
+    connect(m_menu, &QMenu::triggered, this, [this](QAction* item) {
+        QMetaObject::invokeMethod(
+            this, [this, name = Bytes(item->data().toByteArray())] { m_picked(name); },
+            Qt::QueuedConnection);
+    });
     connect(m_menu, &QMenu::aboutToShow, this, &SessionsMenu::Complete);
 }
 
