@@ -89,6 +89,8 @@ class CommandLine(QuorvelCase):
                                   b"another request\r\n"))
         self.assertEqual(later.run("--show"), (0, b"", b""))
         first.main_window()
+        # The box, which keeps the window disabled, comes up in front of it.
+        wait_for("the box in the foreground", lambda: self.desktop.foreground() == "Quorvel")
         self.desktop.activate(self.desktop.window("Quorvel"))
         self.desktop.key("Return")
         self.desktop.wait_gone("Quorvel")

@@ -612,12 +612,36 @@ void Tfrm_Main::BringForward() {
     ActivateLastPopup();
 }
 
+HWND Tfrm_Main::UnownedBox() const {
+    struct Search {
+        HWND except;
+        HWND found = nullptr;
+    } search{m_application};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            if (window == search.except || GetWindow(window, GW_OWNER) || !ui::CanTakeFocus(window))
+                return TRUE;
+            search.found = window;
+            return FALSE;
+        },
+        LPARAM(&search));
+    return search.found;
+}
+
 bool Tfrm_Main::ActivateLastPopup() {
     HWND last = GetLastActivePopup(m_application);
     // A minimised login dialog is no longer the last active window, though it still keeps
     // the main window disabled.
     if (LoginDialogVisible() && !ui::CanTakeFocus(last))
         last = m_loginDialog->Handle();
+    // A box asked for while every window was hidden has no owner and has disabled the
+    // thread's windows; it is found among them, or the window would come up in front of it
+    // and take no click.
+    if (!ui::CanTakeFocus(last))
+        if (HWND box = UnownedBox())
+            last = box;
     if (!last || !IsWindowVisible(last))
         return false;
     if (IsIconic(last))

@@ -105,6 +105,9 @@ private:
     // keeps the main window disabled, or else the main window), restored if minimised, as
     // activating the application does; false when that window is not shown.
     bool ActivateLastPopup();
+    // A box of this thread shown with no owner (visible, enabled, owned by no window), or
+    // null.
+    HWND UnownedBox() const;
     // Completes a character typed into the quick-connect box (ui::Complete()); returns
     // whether the character was used up. It only changes the text.
     bool FastOpenComplete(char typed);
