@@ -215,6 +215,8 @@ private:
     // defaults, which a close or the session's end (from a box the single-instance guard
     // shows, or from the tray while the chooser waits) must not write over what is stored.
     bool m_settingsRead = false;
+    // An export is writing its file (pm_exportClick).
+    bool m_exporting = false;
     bool m_highlighted = false;
 };
 

@@ -7,6 +7,9 @@
 #include "sessions/reg_export.h"
 #include "sessions/session_store.h"
 
+#include <string>
+#include <utility>
+
 namespace app {
 
 void MainWindow::SayNameTaken(const std::string& name) {
@@ -58,7 +61,20 @@ void MainWindow::pm_s_deleteClick() {
 }
 
 void MainWindow::pm_exportClick() {
-    m_face.ShowMessage(ExportMessage(ExportSessions("./putty.reg")));
+    // Windows serves the window's messages, the tray menu's among them, while the registry
+    // editor writes the file: a second export then would start a second editor on it.
+    if (std::exchange(m_exporting, true))
+        return;
+    struct Done {
+        bool& exporting;
+        ~Done() { exporting = false; }
+    };
+    std::string message;
+    {
+        const Done done{m_exporting};
+        message = ExportMessage(ExportSessions("./putty.reg"));
+    }
+    m_face.ShowMessage(message);
 }
 
 } // namespace app

@@ -102,8 +102,10 @@ class Maintenance(QuorvelCase):
         self.desktop.wait_gone("Quorvel")
         self.assertTrue(self.desktop.windows(TITLE))
 
-    def test_the_window_is_served_while_the_registry_editor_runs(self):
-        # The slow stand-in takes the editor's place in the Windows directory.
+    def start_slow_export(self):
+        """Quorvel with its window shown, exporting through the slow stand-in, which has
+        taken the editor's place in the Windows directory and has started: the program,
+        its window and the path of the export, which FILE.go lets the stand-in write."""
         editor = os.path.join(self.desktop.env["WINEPREFIX"], "drive_c", "windows",
                               "regedit.exe")
         shutil.copyfile(editor, editor + ".wine")
@@ -117,6 +119,10 @@ class Maintenance(QuorvelCase):
         window = quorvel.shown_main_window()
         quorvel.tray_menu("e")  # "Sessions &export"
         wait_for("the registry editor started", lambda: os.path.exists(exported + ".started"))
+        return quorvel, window, exported
+
+    def test_the_window_is_served_while_the_registry_editor_runs(self):
+        quorvel, window, exported = self.start_slow_export()
 
         # Esc reaches the window's own keys while the editor runs.
         self.desktop.activate(window)
@@ -126,3 +132,21 @@ class Maintenance(QuorvelCase):
         open(exported + ".go", "ab").close()
         self.desktop.window("Quorvel")
         self.assertIn("Saved", self.box_texts("Quorvel"))
+
+    def test_an_export_asked_for_while_one_runs_starts_no_second_editor(self):
+        quorvel, _, exported = self.start_slow_export()
+        os.remove(exported + ".started")
+        quorvel.tray_menu("e")
+        # About, picked after it, shows once the second export's pick has been handled.
+        quorvel.tray_menu("Up", "Up", "Return")
+        self.desktop.window("Quorvel")
+        self.assertNotIn("Saved", self.box_texts("Quorvel"))
+        self.desktop.activate(self.desktop.window("Quorvel"))
+        self.desktop.key("Return")
+        self.desktop.wait_gone("Quorvel")
+
+        # A second editor would have had to end before the first one's box could show.
+        open(exported + ".go", "ab").close()
+        self.desktop.window("Quorvel")
+        self.assertIn("Saved", self.box_texts("Quorvel"))
+        self.assertFalse(os.path.exists(exported + ".started"), "a second editor ran")
