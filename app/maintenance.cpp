@@ -16,13 +16,16 @@ void MainWindow::SayNameTaken(const std::string& name) {
     m_face.ShowMessage("A session named \"" + name + "\" already exists.");
 }
 
+// Each acts on the session its prompt or question names: the tray menu stays live while
+// one waits, and its Refresh may move the selection meanwhile.
 void MainWindow::pm_s_renameClick() {
-    if (!SelectedSession.empty()) {
-        const std::string newName = m_face.Prompt("ReName", "Input Name", SelectedSession);
-        if (!newName.empty() && newName != SelectedSession) {
-            switch (MoveSession(SelectedSession, newName, true)) {
+    const std::string name = SelectedSession;
+    if (!name.empty()) {
+        const std::string newName = m_face.Prompt("ReName", "Input Name", name);
+        if (!newName.empty() && newName != name) {
+            switch (MoveSession(name, newName, true)) {
             case MoveResult::Moved:
-                Usage().FollowRename(SelectedSession, newName);
+                Usage().FollowRename(name, newName);
                 break;
             case MoveResult::TargetExists:
                 SayNameTaken(newName);
@@ -36,11 +39,12 @@ void MainWindow::pm_s_renameClick() {
 }
 
 void MainWindow::pm_s_copyClick() {
-    if (!SelectedSession.empty()) {
-        const std::string newName = m_face.Prompt("Copy", "Input Session Name", SelectedSession);
-        if (!newName.empty() && newName != SelectedSession) {
+    const std::string name = SelectedSession;
+    if (!name.empty()) {
+        const std::string newName = m_face.Prompt("Copy", "Input Session Name", name);
+        if (!newName.empty() && newName != name) {
             // Another session's host is never replaced: a taken name copies nothing.
-            if (MoveSession(SelectedSession, newName, false) == MoveResult::TargetExists) {
+            if (MoveSession(name, newName, false) == MoveResult::TargetExists) {
                 SayNameTaken(newName);
             } else {
                 const std::string host = m_face.Prompt("Copy", "Input Host Name", "127.0.0.1");
@@ -53,10 +57,11 @@ void MainWindow::pm_s_copyClick() {
 }
 
 void MainWindow::pm_s_deleteClick() {
+    const std::string name = SelectedSession;
     if (!m_face.Confirm("Delete?"))
         return;
-    if (!SelectedSession.empty() && DeleteSession(SelectedSession))
-        Usage().Forget(SelectedSession);
+    if (!name.empty() && DeleteSession(name))
+        Usage().Forget(name);
     RefreshSessions();
 }
 

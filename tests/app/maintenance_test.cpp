@@ -178,6 +178,40 @@ TEST_P(Maintenance, ChangesTheStoreAsAnswered) {
 INSTANTIATE_TEST_SUITE_P(Table, Maintenance, testing::ValuesIn(kCases),
                          SentenceName<testing::TestParamInfo<MaintenanceCase>>);
 
+// The tray menu stays live while a question or prompt waits, and its Refresh may move the
+// selection meanwhile: the answer still goes to the session that was asked about.
+struct MovedSelectionCase {
+    const char* sentence;
+    Action action;
+    std::vector<std::string> listedAfter;
+};
+
+const MovedSelectionCase kMovedSelectionCases[] = {
+    {"delete", Action::Delete, {"db"}},
+    {"rename", Action::Rename, {"db", "web2"}},
+};
+
+class MovedSelection : public testing::TestWithParam<MovedSelectionCase> {};
+
+TEST_P(MovedSelection, TheAnswerGoesToTheSessionAskedAbout) {
+    CoreFixture core;
+    core.AddSession("web", {});
+    core.AddSession("db", {});
+    app::MainWindow& window = core.Start();
+    window.SelectedSession = "web";
+    core.face.whileOpen = [&](const std::string&) { window.SelectedSession = "db"; };
+    core.face.confirmAnswers = {true};
+    core.face.promptAnswers = {"web2"};
+    if (GetParam().action == Action::Delete)
+        window.pm_s_deleteClick();
+    else
+        window.pm_s_renameClick();
+    EXPECT_EQ(core.face.listed, GetParam().listedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MovedSelection, testing::ValuesIn(kMovedSelectionCases),
+                         SentenceName<testing::TestParamInfo<MovedSelectionCase>>);
+
 TEST(MaintenancePrompts, AskWithTheirCaptionsAndTheSelectedNameAsDefault) {
     CoreFixture core;
     core.AddSession("web", {});
