@@ -2,7 +2,7 @@
 
 #include "app/copy_transport.h"
 #include "app/face.h"
-#include "app/program.h"
+#include "app/program_face.h"
 #include "instance/one_instance.h"
 #include "instance/prior_request.h"
 
