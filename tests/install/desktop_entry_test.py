@@ -11,7 +11,7 @@ import subprocess
 import sys
 import unittest
 
-from install_support import Scratch, Xvfb, install, private_environment, wait_for
+from install_support import Scratch, Xvfb, end, install, private_environment, wait_for
 
 BUILD_DIR = sys.argv[1]
 MENU_ENTRY = "share/applications/quorvel.desktop"
@@ -105,12 +105,7 @@ class DesktopEntries(unittest.TestCase):
 
     def end_processes(self):
         for process in reversed(self.processes):
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            end(process)
 
     def start(self, command):
         process = subprocess.Popen(command, env=self.env, cwd=self.env["HOME"],

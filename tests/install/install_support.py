@@ -4,6 +4,7 @@ and an X server of the test's own."""
 import os
 import pwd
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -79,6 +80,16 @@ class Xvfb:
     def __exit__(self, *exc):
         self.process.terminate()
         self.process.wait()
+
+
+def end(process, seconds=10):
+    """Ends `process` with SIGTERM, or with SIGKILL when it has not ended within `seconds`."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def wait_for(check, seconds=30):

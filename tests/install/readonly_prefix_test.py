@@ -5,12 +5,11 @@ its own on an X server of the test's own. On the first start it asks for PuTTY; 
 /usr/bin/putty it keeps its settings in that user's $XDG_CONFIG_HOME and shows its window."""
 
 import os
-import signal
 import subprocess
 import sys
 import unittest
 
-from install_support import (Scratch, Xvfb, install, private_environment, unprivileged,
+from install_support import (Scratch, Xvfb, end, install, private_environment, unprivileged,
                              wait_for)
 
 BUILD_DIR = sys.argv[1]
@@ -48,12 +47,7 @@ class ReadOnlyPrefix(unittest.TestCase):
                     self.assertIn(f"PUTTY={PUTTY}", file.read().splitlines())
                 self.assertFalse(os.path.exists(os.path.join(prefix, "bin", "Quorvel.ini")))
             finally:
-                program.send_signal(signal.SIGTERM)
-                try:
-                    program.wait(10)
-                except subprocess.TimeoutExpired:
-                    program.kill()
-                    program.wait()
+                end(program)
                 program.stdout.close()
 
     def choose_putty_and_see_the_window(self, display, program):
