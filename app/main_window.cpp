@@ -1,10 +1,10 @@
 // The main window's life and its own handlers: start-up (FormCreate, reading the
 // settings, ShowAtStart, TrayWaitOver), showing and hiding (ShowMainWindow,
-// TrayIconDblClick, pm_OpenQuorvelClick, sbtn_miniClick, FormHide), closing and the desktop session's end (FormCloseQuery,
-// Close, pm_ExitClick, EndSignal, QueryEndSession, EndSession), the options
-// (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick), pm_AboutClick, and the show
-// hot key (RegisterShowHotKey, UnregisterShowHotKey, WMHotKey), and what the program
-// remembers of earlier runs (Usage).
+// TrayIconDblClick, pm_OpenQuorvelClick, sbtn_miniClick, FormHide), closing and the
+// desktop session's end (FormCloseQuery, Close, pm_ExitClick, EndSignal, QueryEndSession,
+// EndSession), the options (pm_AutoLoginClick, pm_HideOnStartupClick, pm_ProtocolClick),
+// pm_AboutClick, and the show hot key (RegisterShowHotKey, UnregisterShowHotKey,
+// WMHotKey), and what the program remembers of earlier runs (Usage).
 
 #include "app/main_window.h"
 
