@@ -167,9 +167,11 @@ TEST_F(Layout, MainWindowFollowsTheMonitorsResolution) {
     EXPECT_EQ(outer.bottom - outer.top, ui::Scaled(design.height, dpi));
     ExpectMainWindowAt(dpi);
 
-    // Onto a monitor of twice the resolution, at the place and size the system suggests.
+    // Onto a monitor of twice the resolution, at the place and size the system suggests;
+    // a hidden window's controls take their places as it is shown.
     const RECT suggested{outer.left * 2, outer.top * 2, outer.right * 2, outer.bottom * 2};
     MoveToResolution(main, dpi * 2, suggested);
+    ShowWindow(main, SW_SHOWNOACTIVATE);
     GetWindowRect(main, &outer);
     EXPECT_TRUE(EqualRect(&outer, &suggested));
     ExpectMainWindowAt(dpi * 2);

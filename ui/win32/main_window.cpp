@@ -107,16 +107,27 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     SetWindowLongPtrA(m_window, GWLP_USERDATA, LONG_PTR(this));
     m_tasks = std::make_unique<ui::PostedTasks>(m_window, kRunTaskMessage);
 
-    sbtn_mini = CreateControl("BUTTON", app::kMiniCaption, BS_PUSHBUTTON, 0, IDC_SBTN_MINI);
+    // The design's place and size, at the resolution of the monitor the window is on; the
+    // window was made at the design's own. The controls are made in their places, and each
+    // move of one costs Wine a round trip to its server.
+    m_dpi = ui::WindowDpi(m_window);
+    if (m_dpi != ui::kDesignDpi)
+        SetWindowPos(m_window, nullptr, ui::Scaled(g.left, m_dpi), ui::Scaled(g.top, m_dpi),
+                     ui::Scaled(g.width, m_dpi), ui::Scaled(g.height, m_dpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    const ControlPlaces places = Places();
+    sbtn_mini =
+        CreateControl("BUTTON", app::kMiniCaption, BS_PUSHBUTTON, 0, IDC_SBTN_MINI, places.mini);
     cb_FastOpen =
         CreateControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
-                      IDC_CB_FASTOPEN);
+                      IDC_CB_FASTOPEN, places.fastOpen);
     lbx_Sessions = CreateControl(
         "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
-        WS_EX_CLIENTEDGE, IDC_LBX_SESSIONS);
-    // "&" in a filter is a character typed, not a mnemonic.
-    lbl_Filter = CreateControl("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, IDC_LBL_FILTER);
-    ::ShowWindow(lbl_Filter, SW_HIDE);
+        WS_EX_CLIENTEDGE, IDC_LBX_SESSIONS, places.list);
+    // Shown only while there is a filter; "&" in one is a character typed, not a mnemonic.
+    lbl_Filter = CreateControl("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, IDC_LBL_FILTER,
+                               places.filter, 0);
+    m_laidOutFor = places.client;
     SetWindowTextA(cb_FastOpen, app::kFastOpenText);
 
     COMBOBOXINFO combo{};
@@ -128,11 +139,7 @@ Tfrm_Main::Tfrm_Main(HINSTANCE instance, app::MainWindow::Launcher launcher)
     if (m_fastOpenEdit)
         Subclass(m_fastOpenEdit, m_editProc);
     m_lastFocus = cb_FastOpen;
-    // The design's place and size, at the resolution of the monitor the window is on.
-    ApplyDpi(ui::WindowDpi(m_window));
-    SetWindowPos(m_window, nullptr, ui::Scaled(g.left, m_dpi), ui::Scaled(g.top, m_dpi),
-                 ui::Scaled(g.width, m_dpi), ui::Scaled(g.height, m_dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(m_dpi);
 
     t_filtering = this;
     m_messageFilter =
@@ -159,9 +166,11 @@ Tfrm_Main::~Tfrm_Main() {
 }
 
 HWND Tfrm_Main::CreateControl(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
-                              int id) {
-    HWND control = CreateWindowExA(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                   0, 0, m_window, HMENU(INT_PTR(id)), m_instance, nullptr);
+                              int id, const RECT& place, DWORD visible) {
+    HWND control =
+        CreateWindowExA(exStyle, windowClass, text, WS_CHILD | visible | style, place.left,
+                        place.top, place.right - place.left, place.bottom - place.top, m_window,
+                        HMENU(INT_PTR(id)), m_instance, nullptr);
     if (!control)
         throw std::runtime_error(std::string("cannot create the main window's ") + windowClass);
     return control;
@@ -278,7 +287,10 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Command(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_SIZE:
-        Layout();
+        // Showing the window reports its size too: only a new one moves the controls.
+        if (lbx_Sessions &&
+            (LOWORD(lParam) != m_laidOutFor.cx || HIWORD(lParam) != m_laidOutFor.cy))
+            Layout();
         return 0;
     case WM_DPICHANGED: {
         // Moved onto a monitor of another resolution: the system's suggested place and
@@ -288,12 +300,19 @@ LRESULT Tfrm_Main::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(m_window, nullptr, suggested.left, suggested.top,
                      suggested.right - suggested.left, suggested.bottom - suggested.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
         return 0;
     }
     case WM_PAINT:
         Paint();
         return 0;
     case WM_SHOWWINDOW:
+        // Sent before the window is drawn or mapped: the controls take the places put off
+        // while it was hidden.
+        if (wParam && m_layoutPending) {
+            m_layoutPending = false;
+            PlaceControls();
+        }
         // lParam is 0 for ShowWindow itself, not for an owner being minimised.
         if (!wParam && lParam == 0)
             m_core.FormHide();
@@ -336,11 +355,22 @@ void Tfrm_Main::ApplyDpi(unsigned dpi) {
     // The controls hold the new fonts before the old ones go.
     m_font = std::move(font);
     m_listFont = std::move(listFont);
-    Layout();
 }
 
 void Tfrm_Main::Layout() {
+    // Start-up sizes the hidden window more than once (the design at the monitor's
+    // resolution, then the stored place), and under Wine each move of a control costs a
+    // round trip to the server: a hidden window is laid out once, as it is shown.
+    m_layoutPending = !IsWindowVisible(m_window);
+    if (!m_layoutPending)
+        PlaceControls();
+}
+
+Tfrm_Main::ControlPlaces Tfrm_Main::Places() const {
     const auto scaled = [this](int pixels) { return ui::Scaled(pixels, m_dpi); };
+    const auto rect = [](int left, int top, int width, int height) {
+        return RECT{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    };
     RECT client{};
     GetClientRect(m_window, &client);
     const int bevel = scaled(kBevel);
@@ -348,16 +378,31 @@ void Tfrm_Main::Layout() {
     const int height = client.bottom - bevel * 2;
     const int panelHeight = scaled(app::kFastOpenHeight);
     const app::Rect& mini = app::kMiniButton;
-    MoveWindow(sbtn_mini, bevel + scaled(mini.left), bevel + scaled(mini.top), scaled(mini.width),
-               scaled(mini.height), TRUE);
-    MoveWindow(cb_FastOpen, bevel + scaled(app::kFastOpenBox.left),
-               bevel + scaled(app::kFastOpenBox.top),
-               std::max(width - scaled(app::kFastOpenNarrower), 0), scaled(kDropDownHeight), TRUE);
-    const int filterHeight = Shown(lbl_Filter) && m_listFont ? m_listFont->LineHeight() : 0;
+    const int filterHeight =
+        lbl_Filter && Shown(lbl_Filter) && m_listFont ? m_listFont->LineHeight() : 0;
     const int listHeight = std::max(height - panelHeight - filterHeight, 0);
-    MoveWindow(lbx_Sessions, bevel, bevel + panelHeight, std::max(width, 0), listHeight, TRUE);
-    MoveWindow(lbl_Filter, bevel + scaled(2), bevel + panelHeight + listHeight,
-               std::max(width - scaled(4), 0), filterHeight, TRUE);
+    ControlPlaces places;
+    places.client = {client.right, client.bottom};
+    places.mini = rect(bevel + scaled(mini.left), bevel + scaled(mini.top), scaled(mini.width),
+                       scaled(mini.height));
+    places.fastOpen =
+        rect(bevel + scaled(app::kFastOpenBox.left), bevel + scaled(app::kFastOpenBox.top),
+             width - scaled(app::kFastOpenNarrower), scaled(kDropDownHeight));
+    places.list = rect(bevel, bevel + panelHeight, width, listHeight);
+    places.filter =
+        rect(bevel + scaled(2), bevel + panelHeight + listHeight, width - scaled(4), filterHeight);
+    return places;
+}
+
+void Tfrm_Main::PlaceControls() {
+    const ControlPlaces places = Places();
+    for (const auto& [control, place] : {std::pair{sbtn_mini, places.mini},
+                                         {cb_FastOpen, places.fastOpen},
+                                         {lbx_Sessions, places.list},
+                                         {lbl_Filter, places.filter}})
+        MoveWindow(control, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, TRUE);
+    m_laidOutFor = places.client;
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -566,6 +611,12 @@ app::WindowGeometry Tfrm_Main::Geometry() const {
 }
 
 void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
+    // Start-up gives the stored place, most often the one the window has: moving a window
+    // to where it is still costs Wine a round trip to its server.
+    const app::WindowGeometry now = Geometry();
+    if (!IsIconic(m_window) && geometry.width == now.width && geometry.height == now.height &&
+        geometry.left == now.left && geometry.top == now.top)
+        return;
     SetWindowPos(m_window, nullptr, geometry.left, geometry.top, geometry.width, geometry.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

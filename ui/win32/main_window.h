@@ -92,11 +92,19 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
     HWND CreateControl(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
-                       int id);
+                       int id, const RECT& place, DWORD visible = WS_VISIBLE);
     void Subclass(HWND control, WNDPROC& original);
-    // Makes the fonts and sizes of the monitor's resolution `dpi` and lays the window out.
+    // Gives the controls the fonts and sizes of the monitor's resolution `dpi`.
     void ApplyDpi(unsigned dpi);
+    // Where the controls go in the window's client area as it is now.
+    struct ControlPlaces {
+        SIZE client;
+        RECT mini, fastOpen, list, filter;
+    };
+    ControlPlaces Places() const;
+    // Places the controls in the window, or, while it is hidden, as it is next shown.
     void Layout();
+    void PlaceControls();
     void Paint();
     void Command(UINT id, UINT code);
     void MenuCommand(UINT id);
@@ -131,6 +139,10 @@ private:
     unsigned m_dpi = ui::kDesignDpi;
     std::unique_ptr<ui::ScaledFont> m_font;
     std::unique_ptr<ui::ScaledFont> m_listFont;
+    // The client area's size the controls were last placed for, and whether a hidden
+    // window's controls wait for their places until it is shown.
+    SIZE m_laidOutFor{};
+    bool m_layoutPending = false;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
     HWND m_lastFocus = nullptr;
