@@ -11,8 +11,11 @@ namespace {
 // The long form of `path` (a copy may be started through 8.3 names), lower case, with
 // forward slashes turned into backslashes and one backslash at the end.
 std::string Comparable(const std::string& path) {
+    // Short names are made with a '~' in them; without one there is nothing to lengthen,
+    // and Wine reads every folder of the path to find out (a millisecond at start-up).
     char buffer[MAX_PATH];
-    const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
+    const DWORD length =
+        path.find('~') == std::string::npos ? 0 : GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
     std::string text = length > 0 && length < MAX_PATH ? std::string(buffer, length) : path;
     for (char& c : text)
         c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
