@@ -1,8 +1,10 @@
-// Start-up of quorvel.exe under Wine, until its window is mapped, against a bare Win32
-// window program (bench/win32/bare_window.cpp) started the same way in the same run;
-// and the size of the two executables. Both run in one Wine prefix made for the run, on
-// an X server of our own with a tray host, with the prefix's wine server kept running
-// so that every start is a warm one, as on a desktop where Wine already runs.
+// Start-up of quorvel.exe under Wine, until its window is mapped, against the least
+// plain Win32 program with the same parts (bench/win32/bare_window.cpp) started the same
+// way in the same run, and, for comparison, against a window of only a combo box and a
+// list; and the size of the two executables. All run in one Wine prefix made for the run,
+// holding the same saved sessions as the Qt start-up's run, on an X server of our own with
+// a tray host, with the prefix's wine server kept running so that every start is a warm
+// one, as on a desktop where Wine already runs.
 //
 //   wine_start_bench QUORVEL_EXE BARE_WINDOW_EXE
 //
@@ -10,6 +12,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/map_watch.h"
+#include "platform/key_export.h"
+#include "platform/registry.h"
 #include "support/test_home.h"
 #include "support/xvfb.h"
 
@@ -21,13 +25,19 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 15;
+constexpr int kSessions = 100;
+// A killed program's ending goes on after its process is reaped (its windows and tray
+// icon are taken down by Wine's server and desktop): the next start waits until that is
+// over, so that each is timed on a settled desktop.
+constexpr auto kSettle = std::chrono::milliseconds(400);
 constexpr const char* kQuorvelTitle = "Quorvel V.0.1.8";
 constexpr const char* kBareTitle = "Bare Window";
 
@@ -55,6 +65,16 @@ int main(int argc, char** argv) {
     }
     setenv("WINEPREFIX", ReadLine(state).c_str(), 1);
 
+    // The saved sessions go into the prefix's registry through the registry editor, from
+    // the .reg file that Quorvel itself exports.
+    bench::WriteSessions(home.root() + "/putty", kSessions);
+    const std::string sessions = home.root() + "/sessions.reg";
+    if (!platform::ExportKey(sessions, platform::SessionsKey).written ||
+        std::system(("wine regedit /S '" + sessions + "' && wineserver -w").c_str()) != 0) {
+        std::fprintf(stderr, "error: the sessions did not reach the Wine prefix\n");
+        return 1;
+    }
+
     // quorvel.exe keeps its settings beside itself: a copy with a PuTTY path starts
     // without asking for one.
     const std::string appDir = home.root() + "/app";
@@ -76,17 +96,27 @@ int main(int argc, char** argv) {
             result = 1;
         }
 
-        // The two take turns, so that drift in the machine's speed falls on both alike;
+        // The three take turns, so that drift in the machine's speed falls on all alike;
         // one start of each first fills the caches and starts Wine's desktop process.
         std::fprintf(stderr, "start-up under Wine, %d runs each\n", kRuns);
-        std::vector<double> app, floor;
-        for (int run = -1; run < kRuns; ++run) {
+        const auto timeToMap = [&](std::vector<std::string> args, const char* title) {
             // Wine's own start counts: from the fork of `wine` until the window is mapped;
             // killing `wine` then ends its Windows process.
-            const auto appTime = bench::TimeToMap(watch, {"wine", quorvel}, kQuorvelTitle, SIGKILL);
-            const auto floorTime = bench::TimeToMap(watch, {"wine", bare}, kBareTitle, SIGKILL);
-            if (!appTime || !floorTime) {
-                std::fprintf(stderr, "error: a window was not mapped\n");
+            args.insert(args.begin(), "wine");
+            const auto time = bench::TimeToMap(watch, args, title, SIGKILL);
+            std::this_thread::sleep_for(kSettle);
+            return time;
+        };
+        std::vector<double> app, floor, plain;
+        for (int run = -1; run < kRuns; ++run) {
+            const auto appTime = timeToMap({quorvel}, kQuorvelTitle);
+            const auto floorTime = timeToMap({bare}, kBareTitle);
+            const auto plainTime = timeToMap({bare, "--two-controls"}, kBareTitle);
+            if (!appTime || !floorTime || !plainTime) {
+                std::fprintf(stderr, "error: a window was not mapped (run %d, %s)\n", run,
+                             !appTime     ? "quorvel.exe"
+                             : !floorTime ? "floor"
+                                          : "floor, 2 controls");
                 result = 1;
                 continue;
             }
@@ -94,12 +124,18 @@ int main(int argc, char** argv) {
                 continue;
             app.push_back(*appTime);
             floor.push_back(*floorTime);
+            plain.push_back(*plainTime);
         }
         bench::Row start = bench::FigureRow("start-up under Wine, window mapped (warm wine server)",
-                                            "ms", app, "bare Win32", floor);
+                                            "ms", app, "bare Win32, same parts", floor);
         start.goal = "<= 1.10x floor";
         start.verdict = bench::Verdict(start.runs, start.value.median <= 1.10 * start.floor.median);
         bench::PrintRow(start);
+        bench::Row against = bench::FigureRow("same, against a window of a combo box and a list",
+                                              "ms", app, "bare Win32, 2 controls", plain);
+        against.goal = "ratio reported";
+        against.verdict = "-";
+        bench::PrintRow(against);
 
         std::system("wineserver -k");
         if (trayer)

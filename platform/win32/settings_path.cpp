@@ -11,8 +11,10 @@ namespace {
 // The long form of `path` (a copy may be started through 8.3 names), lower case, with
 // forward slashes turned into backslashes and one backslash at the end.
 std::string Comparable(const std::string& path) {
-    // Short names are made with a '~' in them; without one there is nothing to lengthen,
-    // and Wine reads every folder of the path to find out (a millisecond at start-up).
+    // The short names Windows makes hold a '~': without one there is nothing to lengthen,
+    // and Wine reads every folder of the path to find that out (a millisecond at start-up).
+    // A short name given by hand (fsutil, administrators only) is missed, and then only
+    // the ownership rule decides, as for any folder outside Program Files.
     char buffer[MAX_PATH];
     const DWORD length =
         path.find('~') == std::string::npos ? 0 : GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
