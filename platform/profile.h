@@ -18,7 +18,8 @@ namespace platform {
 // a key holding '=', or a blank key), which would break the file's lines.
 //
 // On POSIX every write replaces the file atomically (temporary file, fsync, rename),
-// keeping its mode, so a crash never leaves half a file. A new key goes after the
+// keeping its mode, so a crash never leaves half a file; one that would change no byte
+// leaves the file as it is, unless a replacement would be refused. A new key goes after the
 // last non-blank line of its section, a new section at the end of the file, with the
 // line ending the file already uses.
 class ProfileFile {

@@ -214,44 +214,62 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::size_t ma
 
 namespace {
 
-bool Replace(const std::string& path, const WriteContent& write, mode_t newFileMode,
-             ForeignLink foreignLink, std::optional<std::string_view> expected, mode_t modeMask) {
-    std::string target = path;
-    struct stat st {};
+// What a replace of `path` would take the place of, once the checks made before any
+// writing have passed.
+struct ReplaceTarget {
+    std::string path;    // the link's target when a link of ours is followed
+    bool exists = false; // a file is there (not when a foreign link is replaced)
+    struct stat st {};   // that file's, when it exists
+};
+
+std::optional<ReplaceTarget> CheckedTarget(const std::string& path, ForeignLink foreignLink) {
+    ReplaceTarget target{path};
+    struct stat& st = target.st;
     bool replaceLink = false;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (!TrustedLink(st)) {
             if (foreignLink == ForeignLink::Refuse) {
                 errno = EACCES;
-                return false;
+                return std::nullopt;
             }
             // rename() never follows the link it replaces.
             replaceLink = true;
         } else if (char* resolved = realpath(path.c_str(), nullptr)) {
-            target = resolved;
+            target.path = resolved;
             free(resolved);
         }
     }
 
-    const bool exists = !replaceLink && stat(target.c_str(), &st) == 0;
-    if (!exists && !replaceLink && errno != ENOENT)
-        return false;
-    if (exists) {
+    target.exists = !replaceLink && stat(target.path.c_str(), &st) == 0;
+    if (!target.exists && !replaceLink && errno != ENOENT)
+        return std::nullopt;
+    if (target.exists) {
         if (!S_ISREG(st.st_mode)) {
             errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-            return false;
+            return std::nullopt;
         }
         // Another user's file is theirs: our content never goes into it, nor does it
         // take its place under their name and mode (root included, who could).
         if (st.st_uid != geteuid()) {
             errno = EACCES;
-            return false;
+            return std::nullopt;
         }
         // An in-place write would need write permission on the file itself (and root
         // still cannot write an immutable file or one on a read-only file system).
-        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-            return false;
+        if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+            return std::nullopt;
     }
+    return target;
+}
+
+bool Replace(const std::string& path, const WriteContent& write, mode_t newFileMode,
+             ForeignLink foreignLink, std::optional<std::string_view> expected, mode_t modeMask) {
+    const std::optional<ReplaceTarget> checked = CheckedTarget(path, foreignLink);
+    if (!checked)
+        return false;
+    const std::string& target = checked->path;
+    const bool exists = checked->exists;
+    const struct stat& st = checked->st;
 
     const std::string dir = DirectoryOf(target);
     RemoveStaleTempFiles(dir);
@@ -294,6 +312,13 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
 bool ReplaceFileAtomically(const std::string& path, const WriteContent& write, mode_t newFileMode,
                            ForeignLink foreignLink) {
     return Replace(path, write, newFileMode, foreignLink, std::nullopt, 07777);
+}
+
+bool Replaceable(const std::string& path, ForeignLink foreignLink) {
+    const std::optional<ReplaceTarget> checked = CheckedTarget(path, foreignLink);
+    // The new file is made beside the old one and renamed over it.
+    return checked &&
+           faccessat(AT_FDCWD, DirectoryOf(checked->path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool CreateFileExclusively(const std::string& path, std::string_view content, mode_t mode) {

@@ -83,6 +83,11 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, mo
                            std::optional<std::string_view> expected = std::nullopt,
                            mode_t modeMask = 07777);
 
+// Whether ReplaceFileAtomically() would replace `path` as far as can be told without
+// writing: the checks it makes first (the link, the file's kind, owner and permission)
+// and a folder we may make a file in. False, with errno set, when it would refuse.
+bool Replaceable(const std::string& path, ForeignLink foreignLink);
+
 // Writes a file's content to the descriptor it is given; false, with errno set, when it
 // could not.
 using WriteContent = std::function<bool(int fd)>;

@@ -196,8 +196,15 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     }
 
     // The settings file is where the user keeps it: a stranger's link there is refused,
-    // not replaced, so no setting lands anywhere but in the user's own file.
-    if (!posix::ReplaceFileAtomically(m_path, updated, 0666, posix::ForeignLink::Refuse))
+    // not replaced, so no setting lands anywhere but in the user's own file. A write that
+    // changes no byte replaces nothing (the window's place is written at every hide, most
+    // often as it was, and a replacement costs two fsyncs), but is refused all the same
+    // where a replacement would be.
+    const bool written =
+        updated == content
+            ? posix::Replaceable(m_path, posix::ForeignLink::Refuse)
+            : posix::ReplaceFileAtomically(m_path, updated, 0666, posix::ForeignLink::Refuse);
+    if (!written)
         ThrowUnableToWrite(m_path);
 }
 

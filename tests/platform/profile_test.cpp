@@ -226,6 +226,12 @@ TEST_F(ProfileTest, WriteIsAtomicAndKeepsTheMode) {
         closedir(dir);
     }
     EXPECT_EQ(entries, 1);
+
+    // Writing what the file already says replaces nothing.
+    const ino_t written = InodeOf(path);
+    ProfileFile(path).WriteString("A", "x", "2");
+    EXPECT_EQ(InodeOf(path), written);
+    EXPECT_EQ(ReadFile(path), "[A]\nx=2\n");
 }
 
 TEST_F(ProfileTest, RefusedWriteRaisesUnableToWrite) {
@@ -255,13 +261,16 @@ TEST_F(ProfileTest, RefusedWriteRaisesUnableToWrite) {
             }
         }
         const std::string before = ReadFile(c.target);
-        try {
-            ProfileFile(c.target).WriteString("A", "x", "2");
-            ADD_FAILURE() << c.what << ": the write was not refused";
-        } catch (const platform::Error& error) {
-            EXPECT_STREQ(error.what(), ("Unable to write to " + c.target).c_str()) << c.what;
+        // A write that would change nothing is refused just the same.
+        for (const char* value : {"2", "1"}) {
+            try {
+                ProfileFile(c.target).WriteString("A", "x", value);
+                ADD_FAILURE() << c.what << ": the write of " << value << " was not refused";
+            } catch (const platform::Error& error) {
+                EXPECT_STREQ(error.what(), ("Unable to write to " + c.target).c_str()) << c.what;
+            }
+            EXPECT_EQ(ReadFile(c.target), before) << c.what;
         }
-        EXPECT_EQ(ReadFile(c.target), before) << c.what;
     }
 }
 
