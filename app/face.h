@@ -20,6 +20,8 @@ struct WindowGeometry {
     int height = 0;
     int left = 0;
     int top = 0;
+
+    bool operator==(const WindowGeometry&) const = default;
 };
 
 // Where the session context menu opens.

@@ -358,9 +358,9 @@ void Tfrm_Main::ApplyDpi(unsigned dpi) {
 }
 
 void Tfrm_Main::Layout() {
-    // Start-up sizes the hidden window more than once (the design at the monitor's
-    // resolution, then the stored place), and under Wine each move of a control costs a
-    // round trip to the server: a hidden window is laid out once, as it is shown.
+    // A hidden window may be sized more than once before it is shown (the stored place at
+    // start-up, a change of monitor), and under Wine each move of a control costs a round
+    // trip to the server: a hidden window is laid out once, as it is shown.
     m_layoutPending = !IsWindowVisible(m_window);
     if (!m_layoutPending)
         PlaceControls();
@@ -613,9 +613,7 @@ app::WindowGeometry Tfrm_Main::Geometry() const {
 void Tfrm_Main::SetGeometry(const app::WindowGeometry& geometry) {
     // Start-up gives the stored place, most often the one the window has: moving a window
     // to where it is still costs Wine a round trip to its server.
-    const app::WindowGeometry now = Geometry();
-    if (!IsIconic(m_window) && geometry.width == now.width && geometry.height == now.height &&
-        geometry.left == now.left && geometry.top == now.top)
+    if (!IsIconic(m_window) && geometry == Geometry())
         return;
     SetWindowPos(m_window, nullptr, geometry.left, geometry.top, geometry.width, geometry.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
