@@ -62,6 +62,13 @@ bool CanTakeFocus(HWND window) {
     return window && IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
+void BringToFront(HWND window) {
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+}
+
 HWND AskingWindow() {
     HWND active = GetActiveWindow();
     if (!active || CanTakeFocus(active))

@@ -15,6 +15,9 @@ namespace ui {
 // Whether `window` can take the activation: it is shown and enabled.
 bool CanTakeFocus(HWND window);
 
+// Brings `window` to the front with the activation, restored first when minimised.
+void BringToFront(HWND window);
+
 // The program's window that a box asked for now belongs to: the thread's active window,
 // or, when that is hidden or disabled (the tray menu makes the main window active, hidden
 // or while the login dialog keeps it disabled), the last active window its owner has

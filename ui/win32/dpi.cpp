@@ -43,6 +43,14 @@ RECT FrameAround(RECT client, DWORD style, DWORD exStyle, unsigned dpi) {
     return client;
 }
 
+void FollowDpiChangesItself(HWND dialog) {
+    static const auto setBehavior =
+        User32<BOOL(WINAPI*)(HWND, int, int)>("SetDialogDpiChangeBehavior");
+    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
+    if (setBehavior)
+        setBehavior(dialog, kDisableAll, kDisableAll);
+}
+
 ScaledFont::ScaledFont(const char* face, int height, unsigned dpi)
     : m_font(CreateFontA(-Scaled(height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -25,6 +25,9 @@ int Scaled(int pixels, unsigned dpi);
 // The outer rectangle of a window of `style` and `exStyle` whose client area is `client`,
 // with the title bar and borders of `dpi`.
 RECT FrameAround(RECT client, DWORD style, DWORD exStyle, unsigned dpi);
+// Leaves a change of resolution to the dialog `dialog` itself (its WM_DPICHANGED), where
+// the system would stretch a dialog made from a template (Windows 10 1703 and later).
+void FollowDpiChangesItself(HWND dialog);
 
 // A font of the face `face`, `height` pixels high (character height) at 96 dots per inch,
 // made at `dpi`; released when this goes.

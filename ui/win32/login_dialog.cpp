@@ -26,14 +26,7 @@ Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, HWND mainWindow, HWN
     HMENU systemMenu = GetSystemMenu(m_dialog, FALSE);
     for (const UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_SIZE})
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
-    // The dialog follows a change of resolution itself (WM_DPICHANGED), not the system's
-    // stretching of dialogs made from a template (Windows 10 1703 and later).
-    static const auto setDpiChangeBehavior =
-        reinterpret_cast<BOOL(WINAPI*)(HWND, int, int)>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior")));
-    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
-    if (setDpiChangeBehavior)
-        setDpiChangeBehavior(m_dialog, kDisableAll, kDisableAll);
+    ui::FollowDpiChangesItself(m_dialog);
     m_dpi = ui::WindowDpi(m_dialog);
     Layout();
 }
@@ -130,10 +123,7 @@ void Tfrm_InputUser::Fill(const app::LoginView& view) {
 }
 
 void Tfrm_InputUser::Raise() {
-    if (IsIconic(m_dialog))
-        ShowWindow(m_dialog, SW_RESTORE);
-    BringWindowToTop(m_dialog);
-    SetForegroundWindow(m_dialog);
+    ui::BringToFront(m_dialog);
 }
 
 void Tfrm_InputUser::Focus(app::LoginField field) {

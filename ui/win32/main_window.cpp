@@ -693,10 +693,7 @@ bool Tfrm_Main::ActivateLastPopup() {
             last = box;
     if (!last || !IsWindowVisible(last))
         return false;
-    if (IsIconic(last))
-        ::ShowWindow(last, SW_RESTORE);
-    BringWindowToTop(last);
-    SetForegroundWindow(last);
+    ui::BringToFront(last);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/win32/prior_instance.h"
 
 #include "app/running_copy.h"
+#include "ui/win32/dialogs.h"
 
 namespace ui {
 
@@ -81,12 +82,9 @@ std::optional<std::string> CopyDataHandOver::Ask(const std::string&,
         HWND last = GetLastActivePopup(prior);
         RestoreIfMinimised(prior);
         BringWindowToTop(prior);
-        if (last) {
-            // A window hidden in the tray stays hidden: only a minimised one is restored.
-            RestoreIfMinimised(last);
-            BringWindowToTop(last);
-            SetForegroundWindow(last);
-        }
+        // A window hidden in the tray stays hidden: only a minimised one is restored.
+        if (last)
+            ui::BringToFront(last);
         return "ok";
     }
     WNDCLASSEXA answerClass{};
