@@ -10,10 +10,6 @@
 //   probe owner TITLE        prints the title of the owner of the window titled TITLE
 //   probe entries TITLE ID   prints how many entries the combo box ID of the window titled
 //                            TITLE holds in its list
-//   probe focus TITLE        prints, for the thread of the window titled TITLE, the title
-//                            of its active window and the control id of its focus
-//                            window, as "active=...", "focus=N": where its keys go once
-//                            it has the foreground again
 
 #include "platform/protect.h"
 
@@ -76,15 +72,6 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "owner") == 0) {
         std::fputs(Title(GetWindow(window, GW_OWNER)).c_str(), stdout);
-        return 0;
-    }
-    if (std::strcmp(argv[1], "focus") == 0) {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-            return 1;
-        std::printf("active=%s\nfocus=%d\n", Title(info.hwndActive).c_str(),
-                    info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
         return 0;
     }
     return 2;

@@ -17,16 +17,20 @@ QUICK_CONNECT = [
 
 
 class QuickConnect(QuorvelCase):
+    def enter_address(self, window, address):
+        """Replaces what the quick-connect box holds with `address` and presses Enter;
+        a click puts the focus into the combo box's edit."""
+        self.desktop.click(window, *QUICK_CONNECT_BOX)
+        self.desktop.key("End", "shift+Home", "BackSpace")
+        self.desktop.type(address)
+        self.desktop.key("Return")
+
     def test_enter_starts_putty_with_the_address_in_pieces(self):
         quorvel = self.quorvel().start()
         window = quorvel.shown_main_window()
         for number, (address, tail, arguments) in enumerate(QUICK_CONNECT, 1):
             with self.subTest(address=address):
-                # A click puts the focus into the combo box's edit.
-                self.desktop.click(window, *QUICK_CONNECT_BOX)
-                self.desktop.key("End", "shift+Home", "BackSpace")
-                self.desktop.type(address)
-                self.desktop.key("Return")
+                self.enter_address(window, address)
                 command_line, argv = quorvel.wait_launches(number)[-1]
                 self.assertEqual(command_line, f'"{quorvel.putty}" {tail}')
                 self.assertEqual(argv, arguments)
@@ -34,10 +38,7 @@ class QuickConnect(QuorvelCase):
     def test_escape_in_the_open_history_closes_only_the_list(self):
         quorvel = self.quorvel().start()
         window = quorvel.shown_main_window()
-        self.desktop.click(window, *QUICK_CONNECT_BOX)
-        self.desktop.key("End", "shift+Home", "BackSpace")
-        self.desktop.type("example.org")
-        self.desktop.key("Return")
+        self.enter_address(window, "example.org")
         quorvel.wait_launches()
 
         self.desktop.activate(window)
@@ -57,10 +58,7 @@ class QuickConnect(QuorvelCase):
         for address in ("example.org", "-oops"):
             # PuTTY's start may have taken the activation.
             self.desktop.activate(window)
-            self.desktop.click(window, *QUICK_CONNECT_BOX)
-            self.desktop.key("End", "shift+Home", "BackSpace")
-            self.desktop.type(address)
-            self.desktop.key("Return")
+            self.enter_address(window, address)
         quorvel.wait_launches()
         # PuTTY would take "-oops" for an option: a box says so, and nothing starts.
         box = self.desktop.window("Quorvel")

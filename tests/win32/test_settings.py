@@ -1,7 +1,7 @@
 """Start-up from the settings file, hiding with Esc and closing from the tray menu: the
 window's place and the exact bytes that Quorvel.ini holds after each step."""
 
-from wine_desktop import QuorvelCase, TITLE
+from wine_desktop import PUTTY_ONLY_AFTER_CLOSE, PUTTY_ONLY_AFTER_HIDE, QuorvelCase, TITLE
 
 # A value is read as Windows' own rules allow (hexadecimal with 0x or $, any non-zero
 # integer as true, anything else as the default) and written back plainly at close.
@@ -41,21 +41,6 @@ AutoLogin=1
 HideOnStartup=0
 """
 
-# With no geometry stored, the keys are new, so the file shows the order of the writes.
-PUTTY_ONLY_AFTER_HIDE = """[PROGRAM]
-PUTTY={putty}
-[LOCATION]
-Width=162
-Height=270
-Left=192
-Top=107
-"""
-
-PUTTY_ONLY_AFTER_CLOSE = PUTTY_ONLY_AFTER_HIDE + """[S-OPTION]
-AutoLogin=0
-HideOnStartup=0
-"""
-
 
 class Settings(QuorvelCase):
     def assertWithinFrame(self, window, left, top, width, height):
@@ -69,25 +54,12 @@ class Settings(QuorvelCase):
         quorvel = self.quorvel(STORED).start()
         window = quorvel.shown_main_window()
         self.assertWithinFrame(window, 400, 200, 240, 360)
-
-        self.desktop.key("Escape")
-        self.desktop.wait_gone(TITLE)
-        self.assertEqual(quorvel.settings(), quorvel.settings_text(STORED_AFTER_HIDE))
-
-        quorvel.tray_menu("c")  # "&Close"
-        self.assertEqual(quorvel.wait_exit(), 0)
-        self.assertEqual(quorvel.settings(), quorvel.settings_text(STORED_AFTER_CLOSE))
+        self.assertWritesAtHideAndClose(quorvel, STORED_AFTER_HIDE, STORED_AFTER_CLOSE)
 
     def test_keys_are_written_in_order_with_the_design_geometry(self):
         quorvel = self.quorvel().start()
         quorvel.shown_main_window()
-        self.desktop.key("Escape")
-        self.desktop.wait_gone(TITLE)
-        self.assertEqual(quorvel.settings(), quorvel.settings_text(PUTTY_ONLY_AFTER_HIDE))
-
-        quorvel.tray_menu("c")
-        self.assertEqual(quorvel.wait_exit(), 0)
-        self.assertEqual(quorvel.settings(), quorvel.settings_text(PUTTY_ONLY_AFTER_CLOSE))
+        self.assertWritesAtHideAndClose(quorvel, PUTTY_ONLY_AFTER_HIDE, PUTTY_ONLY_AFTER_CLOSE)
 
     def test_hide_on_startup_starts_in_the_tray_and_beep_shows_the_window(self):
         hidden = "[PROGRAM]\nPUTTY={putty}\n[S-OPTION]\nHideOnStartup=1\n"

@@ -451,6 +451,21 @@ class Suite:
 # A settings file that starts the program straight away, with the recorder as PuTTY.
 PUTTY_ONLY = "[PROGRAM]\nPUTTY={putty}\n"
 
+# With no geometry stored, the keys are new, so the file shows the order of the writes.
+PUTTY_ONLY_AFTER_HIDE = """[PROGRAM]
+PUTTY={putty}
+[LOCATION]
+Width=162
+Height=270
+Left=192
+Top=107
+"""
+
+PUTTY_ONLY_AFTER_CLOSE = PUTTY_ONLY_AFTER_HIDE + """[S-OPTION]
+AutoLogin=0
+HideOnStartup=0
+"""
+
 
 class QuorvelCase(unittest.TestCase):
     """A test on the suite's desktop, with no saved sessions at its start; every copy
@@ -471,6 +486,16 @@ class QuorvelCase(unittest.TestCase):
                        name or self._testMethodName)
         self._copies.append(copy)
         return copy
+
+    def assertWritesAtHideAndClose(self, quorvel, after_hide, after_close):
+        """Esc hides the shown window and writes `after_hide`; "&Close" from the tray ends
+        the program, which leaves `after_close`."""
+        self.desktop.key("Escape")
+        self.desktop.wait_gone(TITLE)
+        self.assertEqual(quorvel.settings(), quorvel.settings_text(after_hide))
+        quorvel.tray_menu("c")  # "&Close"
+        self.assertEqual(quorvel.wait_exit(), 0)
+        self.assertEqual(quorvel.settings(), quorvel.settings_text(after_close))
 
     def protect(self, secret):
         """The stored form of `secret` for this prefix's user."""

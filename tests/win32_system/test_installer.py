@@ -8,8 +8,8 @@ import re
 import shutil
 import zipfile
 
-from test_settings import PUTTY_ONLY_AFTER_CLOSE, PUTTY_ONLY_AFTER_HIDE
-from wine_desktop import PUTTY_ONLY, QuorvelCase, Suite, TITLE
+from wine_desktop import (PUTTY_ONLY, PUTTY_ONLY_AFTER_CLOSE, PUTTY_ONLY_AFTER_HIDE,
+                          QuorvelCase, Suite, TITLE)
 from windows_system import (installed_programs, msiexec, package_path, probe, shell_folder,
                             uninstall_entry, unix_path)
 
@@ -149,12 +149,7 @@ class Installer(QuorvelCase):
         self.addCleanup(shutil.rmtree, settings_folder, ignore_errors=True)
         installed = self.start_installed(folder, settings_folder)
         installed.shown_main_window()
-        self.desktop.key("Escape")
-        self.desktop.wait_gone(TITLE)
-        self.assertEqual(installed.settings(), installed.settings_text(PUTTY_ONLY_AFTER_HIDE))
-        installed.tray_menu("c")
-        self.assertEqual(installed.wait_exit(), 0)
-        self.assertEqual(installed.settings(), installed.settings_text(PUTTY_ONLY_AFTER_CLOSE))
+        self.assertWritesAtHideAndClose(installed, PUTTY_ONLY_AFTER_HIDE, PUTTY_ONLY_AFTER_CLOSE)
         self.assertEqual(set(os.listdir(folder)), PROGRAM_FILES)
 
         # The package finds the product where it was installed.
