@@ -35,8 +35,8 @@ namespace {
 constexpr int kRuns = 15;
 constexpr int kSessions = 100;
 // A killed program's ending goes on after its process is reaped (its windows and tray
-// icon are taken down by Wine's server and desktop): the next start waits until that is
-// over, so that each is timed on a settled desktop.
+// icon are taken down by Wine's server and desktop): the next start comes after a pause
+// that outlasts it here, so that each is timed on a settled desktop.
 constexpr auto kSettle = std::chrono::milliseconds(400);
 constexpr const char* kQuorvelTitle = "Quorvel V.0.1.8";
 constexpr const char* kBareTitle = "Bare Window";

@@ -122,7 +122,7 @@ int Run(HINSTANCE instance, bool twoControls) {
                 font);
         Control(window, "COMBOBOX", "Input HostName or IP",
                 WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
-                {bevel + scaled(18), bevel + scaled(3), client.right - bevel - scaled(19),
+                {bevel + scaled(18), bevel + scaled(3), client.right - bevel - scaled(1),
                  bevel + scaled(203)},
                 font);
         HWND list = Control(
