@@ -101,10 +101,6 @@ public:
     // The desktop session ends (`ending`) and the program stops at once, writing nothing
     // more; or the end was cancelled elsewhere, and the program runs on without its hot key.
     void EndSession(bool ending);
-    // From now on hiding or closing the window writes nothing: the desktop session has
-    // ended, or a second signal came.
-    void FreezeSettings() { m_settingsFrozen = true; }
-    bool SettingsWritable() const { return m_settingsRead && !m_settingsFrozen; }
     // A key pressed at `place` (FormKeyDown, which sees every key before the focused
     // control does, and the list's and the quick-connect box's key handlers, as one table:
     // KeyBindings()). `repeated` when the key is held down. Returns whether the key is used
@@ -161,6 +157,10 @@ public:
     void pm_exportClick();
 
 private:
+    // From now on hiding or closing the window writes nothing: the desktop session has
+    // ended, or a second signal came.
+    void FreezeSettings() { m_settingsFrozen = true; }
+    bool SettingsWritable() const { return m_settingsRead && !m_settingsFrozen; }
     void StartUp(const std::vector<std::string>& arguments);
     void ReadSettings();
     void RegisterShowHotKey();

@@ -36,7 +36,8 @@ public:
 // that gives way hands its request over through `handOver` and ends, without a face, with
 // 1 when the first copy refused it or did not answer, saying so on the console. The first
 // copy builds its face; the main window's start-up runs; the window is shown unless it
-// starts in the tray (where there is a tray to hold it); and it does what the command line
+// starts in the tray (with no tray there, it waits a while for one and shows the window
+// if none comes); and it does what the command line
 // asked and runs the event loop until it is closed.
 int RunProgram(const std::vector<std::string>& arguments, const std::string& program,
                Console& console, HandOver& handOver, const FaceMaker& makeFace);

@@ -8,6 +8,10 @@ namespace app {
 
 namespace {
 
+// A window counts as reachable on a screen when a piece of it this many pixels wide and
+// high (all of it, when it is smaller) lies on that screen: enough to grab and drag.
+constexpr int kReachablePiece = 32;
+
 // The length of the overlap of [start, start + length) with [areaStart, areaStart + areaLength).
 std::int64_t Overlap(std::int64_t start, std::int64_t length, std::int64_t areaStart,
                      std::int64_t areaLength) {

@@ -6,12 +6,9 @@
 
 namespace app {
 
-// A window counts as reachable on a screen when a piece of it this many pixels wide and
-// high (all of it, when it is smaller) lies on that screen: enough to grab and drag.
-inline constexpr int kReachablePiece = 32;
-
 // Where the window goes when its stored geometry is `stored` and the screens' work areas
-// are `screens`: as stored while it is reachable on one of them; otherwise moved, its
+// are `screens`: as stored while it is reachable on one of them (a piece of it large
+// enough to grab and drag lies there); otherwise moved, its
 // size kept, the least distance that puts it on the nearest screen (at that screen's top
 // left when it is larger). With no screens known it stays as stored.
 WindowGeometry OnAScreen(const WindowGeometry& stored, const std::vector<WindowGeometry>& screens);

@@ -19,9 +19,9 @@ namespace platform {
 //
 // On POSIX every write replaces the file atomically (temporary file, fsync, rename),
 // keeping its mode, so a crash never leaves half a file; one that would change no byte
-// leaves the file as it is, unless a replacement would be refused. A new key goes after the
-// last non-blank line of its section, a new section at the end of the file, with the
-// line ending the file already uses.
+// leaves the file as it is, and is refused wherever a replacement would be. A new key goes after
+// the last non-blank line of its section, a new section at the end of the file, with the line
+// ending the file already uses.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path);
