@@ -37,6 +37,17 @@ protected:
         return CommandOutput("secret-tool lookup purpose password-key");
     }
     bool KeyFileExists() { return std::filesystem::exists(keyFile); }
+    // With the keyring's key out of reach, protecting `password` is refused, never done
+    // with a new key of its own.
+    void ExpectProtectRefused(const std::string& password) {
+        try {
+            Protect(password);
+            ADD_FAILURE() << "a password was protected without the keyring's key";
+        } catch (const platform::Error& error) {
+            EXPECT_STREQ(error.what(), platform::kKeyringUnreachable);
+        }
+        EXPECT_FALSE(KeyFileExists());
+    }
     // The key file's key in base64, as the keyring keeps it.
     std::string KeyFileAsText() {
         const auto text = CommandOutput("base64 -w0 " + keyFile);
@@ -109,13 +120,7 @@ TEST_F(KeyringTest, AKeyringOutOfReachIsToldApartFromADamagedValue) {
     EXPECT_TRUE(DecideOpen(request, UnprotectStored) ==
                 OpenDecision(AskForLogin{{"root", ""}, true}));
     // A new key would orphan every password the keyring's key protects.
-    try {
-        Protect("another");
-        ADD_FAILURE() << "a password was protected without the keyring's key";
-    } catch (const platform::Error& error) {
-        EXPECT_STREQ(error.what(), platform::kKeyringUnreachable);
-    }
-    EXPECT_FALSE(KeyFileExists());
+    ExpectProtectRefused("another");
 
     // No Secret Service at all: the key that moved there is out of reach all the same.
     keyring.reset();
@@ -139,13 +144,7 @@ TEST_F(KeyringTest, WithoutLibsecretTheKeyringIsOutOfReachAndNoSecondKeyIsMade) 
                               "env -u LD_LIBRARY_PATH secret-tool store --label=key "
                               "purpose password-key"));
 
-    try {
-        Protect("pw");
-        ADD_FAILURE() << "a password was protected without the keyring's key";
-    } catch (const platform::Error& error) {
-        EXPECT_STREQ(error.what(), platform::kKeyringUnreachable);
-    }
-    EXPECT_FALSE(KeyFileExists());
+    ExpectProtectRefused("pw");
     // Well formed (a nonce, a tag and one byte), so only the key can be missing.
     const std::string stored = std::string(platform::kProtectedMarker) +
                                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";

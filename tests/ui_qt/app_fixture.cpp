@@ -121,10 +121,10 @@ int AppFixture::SettledLaunchCount(int expected) const {
     return startCount;
 }
 
-void WhenModal(std::function<void(QWidget*)> act) {
+void WhenModal(std::function<void(QWidget*)> act, std::function<bool(QWidget*)> ready) {
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, act, ready] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && (!ready || ready(modal))) {
             timer->stop();
             timer->deleteLater();
             act(modal);

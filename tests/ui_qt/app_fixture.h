@@ -67,8 +67,9 @@ std::vector<std::function<QObject*()>>& TestClasses();
 // application's error guard, and returns once it has finished.
 void RunAsUserAction(const std::function<void()>& handler);
 
-// Runs `act` on the next modal widget (dialog, message box, prompt) once it is open.
-void WhenModal(std::function<void(QWidget*)> act);
+// Runs `act` on the next modal widget (dialog, message box, prompt, the login dialog) once
+// it is open, and `ready` says so when given.
+void WhenModal(std::function<void(QWidget*)> act, std::function<bool(QWidget*)> ready = {});
 
 // Answers the text prompts that open one after the other: each pair is a prompt's text
 // and what to type into it before "OK" (an empty optional presses "Cancel").

@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QProcess>
@@ -105,28 +104,6 @@ void ShowAndFocusList(AppFixture& app) {
     QVERIFY(window.core().EntryHighlighted());
 }
 
-// The dialog or box the program waits in: a modal one, or the login dialog.
-QWidget* Waiting() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return frm_InputUser && frm_InputUser->isVisible() ? frm_InputUser : nullptr;
-}
-
-// Runs `act` on the dialog or box the program waits in once the user can type into it,
-// from inside its wait.
-void WhenWaitingActive(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* waiting = Waiting();
-        if (!waiting || !IsActive(waiting))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(waiting);
-    });
-    timer->start(20);
-}
-
 enum class Wait { LoginDialog, Question, Prompt, Message, ErrorBox, Chooser };
 
 enum class Forward { TrayDoubleClick, HotKey, ShowOption, OpenOption, LaterCopy };
@@ -182,7 +159,9 @@ private slots:
             if (auto* dialog = qobject_cast<QDialog*>(waiting))
                 dialog->reject();
         };
-        WhenWaitingActive(useTrayMenu);
+        // Once the user can type into the dialog or box the program waits in (the login
+        // dialog is modal too), from inside its wait.
+        WhenModal(useTrayMenu, IsActive);
         RunAsUserAction([&] {
             app::MainWindow& core = window.core();
             switch (wait) {
@@ -206,7 +185,7 @@ private slots:
                 break;
             }
         });
-        QTRY_VERIFY(!Waiting());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY2(menuOpened, "the tray icon opened no menu");
         // Centred on the screen, as the window manager lets it be, not on the window it
         // holds, whose centre lies hundreds of pixels from the screen's.
@@ -244,13 +223,15 @@ private slots:
         ShowAndFocusList(app);
         Tfrm_Main& window = *app.mainWindow;
         bool answered = false;
-        WhenWaitingActive([&](QWidget*) {
-            Keys(answer);
-            answered = true;
-        });
+        WhenModal(
+            [&](QWidget*) {
+                Keys(answer);
+                answered = true;
+            },
+            IsActive);
         Keys(open);
         QTRY_VERIFY(answered);
-        QTRY_VERIFY(!Waiting());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QTRY_VERIFY2_WITH_TIMEOUT(IsActive(&window), "the window stayed inactive", 5000);
         QCOMPARE(QApplication::focusWidget(), window.controls().lbx_Sessions);
     }

@@ -42,9 +42,9 @@ const app::Rect& Designed(app::LoginControl control) {
 
 } // namespace
 
-Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+Tfrm_InputUser::Tfrm_InputUser(app::LoginDialog& behaviour)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_behaviour(behaviour) {
     setObjectName(QStringLiteral("frm_InputUser"));
     // Modal towards no window in Qt's sense (it has no parent), which blocks nothing, the

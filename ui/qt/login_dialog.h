@@ -20,7 +20,7 @@ class Tfrm_InputUser : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrm_InputUser(app::LoginDialog& behaviour, QWidget* parent = nullptr);
+    explicit Tfrm_InputUser(app::LoginDialog& behaviour);
 
     // Fills the fields with `view`, and shows the dialog with the focus where it says.
     void Present(const app::LoginView& view);
