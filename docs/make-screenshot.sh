@@ -91,11 +91,19 @@ start_tray() {
     pids="$pids $tray"
     sleep 1
 }
+# Quorvel, in place of the copy started before if there is one, once its window is shown.
+start_quorvel() {
+    if [ -n "${quorvel:-}" ]; then
+        kill "$quorvel" 2>/dev/null || true
+        wait "$quorvel" 2>/dev/null || true
+    fi
+    "$work/app/quorvel" >/dev/null 2>&1 &
+    quorvel=$!
+    pids="$quorvel $pids"
+    xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+}
 start_tray right
-"$work/app/quorvel" >/dev/null 2>&1 &
-quorvel=$!
-pids="$quorvel $pids"
-xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+start_quorvel
 
 open_tray_menu
 import -window root "$work/root.png"
@@ -113,17 +121,6 @@ import -window root "$work/filter-root.png"
 convert "$work/filter-root.png" -crop 220x300+680+0 +repage "$filter_out"
 echo "wrote $filter_out"
 
-# The same window as a desktop with other settings shows it: Qt takes the font and the
-# colours from GTK's settings, as under GNOME.
-start_quorvel() {
-    kill "$quorvel" 2>/dev/null || true
-    wait "$quorvel" 2>/dev/null || true
-    QT_QPA_PLATFORMTHEME=gtk3 "$work/app/quorvel" >/dev/null 2>&1 &
-    quorvel=$!
-    pids="$quorvel $pids"
-    xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
-    sleep 0.5
-}
 # The window with its tray menu open, and then the login dialog that a later copy's
 # --open asks for.
 take() {
@@ -133,7 +130,7 @@ take() {
     # "_" hides the window, which would stand behind the dialog.
     xdotool mousemove 709 47 click 1
     sleep 0.3
-    QT_QPA_PLATFORMTHEME=gtk3 "$work/app/quorvel" --open staging-web >/dev/null 2>&1 || true
+    "$work/app/quorvel" --open staging-web >/dev/null 2>&1 || true
     xdotool search --sync --onlyvisible --name '^Quorvel - Auto Login$' >/dev/null
     sleep 0.5
     import -window root "$work/dialog-root.png"
@@ -143,16 +140,21 @@ take() {
     convert "$work/menu.png" "$work/dialog.png" -background '#6f8496' -append "$1"
     echo "wrote $1"
 }
+# The same window as a desktop with other settings shows it: Qt takes the font and the
+# colours from GTK's settings, as under GNOME.
 if [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; then
+    export QT_QPA_PLATFORMTHEME=gtk3
     mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
     printf '[Settings]\ngtk-font-name=Sans 14\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
     start_quorvel
+    sleep 0.5
     take "$here/large-font.png"
     printf '[Settings]\ngtk-theme-name=Adwaita\ngtk-application-prefer-dark-theme=1\n' \
         >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
     GTK_THEME=Adwaita:dark
     export GTK_THEME
     start_quorvel
+    sleep 0.5
     take "$here/dark.png"
 else
     echo "qt6-gtk-platformtheme is missing: docs/large-font.png and docs/dark.png not made" >&2
@@ -161,9 +163,10 @@ fi
 # Groups: the same window over sessions named "<group>/<name>", GroupSeparator=/, in the
 # default style, with the tray on the left, where each menu opens to the right of the one
 # before.
+# The copy before ends first: its close writes the settings file, rewritten below.
 kill "$quorvel" "$tray"
 wait "$quorvel" "$tray" 2>/dev/null || true
-unset GTK_THEME
+unset QT_QPA_PLATFORMTHEME GTK_THEME
 rm -f "$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 display -window root "$work/desktop.png" || true
 start_tray left
@@ -174,10 +177,7 @@ for name in prod%2Fweb-01 prod%2Fweb-02 prod%2Fdb%2Fprimary prod%2Fdb%2Freplica 
 done
 printf '[PROGRAM]\nPUTTY=%s\n[LOCATION]\nWidth=170\nHeight=250\nLeft=630\nTop=34\n[S-OPTION]\nGroupSeparator=/\n' \
     "$here/../tests/support/putty-recorder" >"$work/app/Quorvel.ini"
-"$work/app/quorvel" >/dev/null 2>&1 &
-quorvel=$!
-pids="$quorvel $pids"
-xdotool search --sync --onlyvisible --name '^Quorvel V' >/dev/null
+start_quorvel
 # Into "&Sessions", its second group ("prod") and that group's first, "db".
 tray_from=0
 open_tray_menu Down Right Right
