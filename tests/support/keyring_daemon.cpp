@@ -1,12 +1,8 @@
 #include "support/keyring_daemon.h"
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace testing_support {
@@ -38,8 +34,8 @@ KeyringDaemon::KeyringDaemon(const std::string& log) {
     int input[2];
     if (pipe(input) != 0)
         throw std::runtime_error("pipe failed");
-    m_pid = fork();
-    if (m_pid == 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
         const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         dup2(output, STDOUT_FILENO);
         dup2(output, STDERR_FILENO);
@@ -50,23 +46,15 @@ KeyringDaemon::KeyringDaemon(const std::string& log) {
                "--components=secrets", "--unlock", static_cast<char*>(nullptr));
         _exit(127);
     }
+    m_daemon = ChildProcess(pid);
     close(input[0]);
     // --unlock reads the login keyring's password, making the keyring the first time.
     const std::string password = "test password";
     if (write(input[1], password.data(), password.size()) != ssize_t(password.size()))
         throw std::runtime_error("the keyring's password was not taken");
     close(input[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!SecretServiceOnBus()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("gnome-keyring-daemon did not take its name");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-KeyringDaemon::~KeyringDaemon() {
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    if (!WaitUntil(SecretServiceOnBus))
+        throw std::runtime_error("gnome-keyring-daemon did not take its name");
 }
 
 bool KeyringDaemon::Lock() {

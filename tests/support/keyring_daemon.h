@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/spawn.h"
+
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace testing_support {
 
@@ -17,9 +18,6 @@ std::optional<std::string> CommandOutput(const std::string& command);
 class KeyringDaemon {
 public:
     explicit KeyringDaemon(const std::string& log);
-    ~KeyringDaemon();
-    KeyringDaemon(const KeyringDaemon&) = delete;
-    KeyringDaemon& operator=(const KeyringDaemon&) = delete;
 
     // Locks the login keyring, as the desktop does on a locked screen; false when the
     // daemon refused. No one can unlock it again here: the bus has no prompter to ask the
@@ -27,7 +25,7 @@ public:
     bool Lock();
 
 private:
-    pid_t m_pid = -1;
+    ChildProcess m_daemon;
 };
 
 } // namespace testing_support

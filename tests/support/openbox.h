@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/spawn.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace testing_support {
 
@@ -10,12 +11,9 @@ namespace testing_support {
 class Openbox {
 public:
     explicit Openbox(const std::string& dir);
-    ~Openbox();
-    Openbox(const Openbox&) = delete;
-    Openbox& operator=(const Openbox&) = delete;
 
 private:
-    pid_t m_pid = -1;
+    ChildProcess m_openbox;
 };
 
 } // namespace testing_support

@@ -4,11 +4,9 @@
 #include "support/test_home.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -52,17 +50,13 @@ SessionBus::SessionBus(const std::string& dir) {
     // is started again; what it said on stderr goes with the error otherwise.
     const std::string log = dir + "/bus.log";
     for (int attempt = 0; attempt < 3 && m_address.empty(); ++attempt) {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
         int fds[2];
         if (pipe(fds) != 0)
             throw std::runtime_error("pipe failed");
         const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        m_pid = Spawn({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
-                       "--print-address=1"},
-                      {.stdoutFd = fds[1], .stderrFd = errors});
+        m_daemon = ChildProcess(Spawn({"dbus-daemon", "--config-file=" + config, "--nofork",
+                                       "--nopidfile", "--print-address=1"},
+                                      {.stdoutFd = fds[1], .stderrFd = errors}));
         close(fds[1]);
         if (errors >= 0)
             close(errors);
@@ -76,8 +70,6 @@ SessionBus::SessionBus(const std::string& dir) {
 
 SessionBus::~SessionBus() {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
 }
 
 } // namespace testing_support

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/spawn.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace testing_support {
 
@@ -12,13 +13,11 @@ class SessionBus {
 public:
     explicit SessionBus(const std::string& dir);
     ~SessionBus();
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
 
     const std::string& address() const { return m_address; }
 
 private:
-    pid_t m_pid = -1;
+    ChildProcess m_daemon;
     std::string m_address;
 };
 

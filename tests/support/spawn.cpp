@@ -1,8 +1,13 @@
 #include "support/spawn.h"
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -29,6 +34,36 @@ pid_t Spawn(const std::vector<std::string>& args, SpawnOutput output) {
     if (rc != 0)
         throw std::runtime_error("cannot start " + args[0]);
     return pid;
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, -1)) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+    if (this != &other) {
+        ChildProcess ended(std::move(*this));
+        m_pid = std::exchange(other.m_pid, -1);
+    }
+    return *this;
+}
+
+bool WaitUntil(const std::function<bool()>& ready, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 } // namespace testing_support

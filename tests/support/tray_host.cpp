@@ -1,14 +1,8 @@
 #include "support/tray_host.h"
 
-#include "support/spawn.h"
-
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
 #include <xcb/xcb.h>
 
 namespace testing_support {
@@ -31,26 +25,15 @@ bool TraySelectionOwned(xcb_connection_t* connection) {
 
 } // namespace
 
-TrayHost::TrayHost() {
-    m_pid = Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
-                   "100", "--height", "24"},
-                  {.quiet = true});
+TrayHost::TrayHost()
+    : m_trayer(Spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                      "--width", "100", "--height", "24"},
+                     {.quiet = true})) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    bool ready = false;
-    while (!(ready = TraySelectionOwned(connection)) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool ready = WaitUntil([connection] { return TraySelectionOwned(connection); });
     xcb_disconnect(connection);
-    if (!ready) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+    if (!ready)
         throw std::runtime_error("trayer did not take the tray selection");
-    }
-}
-
-TrayHost::~TrayHost() {
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
 }
 
 } // namespace testing_support

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
+#include "support/spawn.h"
 
 namespace testing_support {
 
@@ -9,12 +9,9 @@ namespace testing_support {
 class TrayHost {
 public:
     TrayHost();
-    ~TrayHost();
-    TrayHost(const TrayHost&) = delete;
-    TrayHost& operator=(const TrayHost&) = delete;
 
 private:
-    pid_t m_pid = -1;
+    ChildProcess m_trayer;
 };
 
 } // namespace testing_support

@@ -1,11 +1,9 @@
 #include "support/xvfb.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -22,14 +20,15 @@ Xvfb::Xvfb() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int rc =
-        posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
         throw std::runtime_error("cannot start Xvfb");
     }
+    m_server = ChildProcess(pid);
     std::string number;
     char c;
     while (read(fds[0], &c, 1) == 1 && c != '\n')
@@ -40,13 +39,6 @@ Xvfb::Xvfb() {
     m_display = ":" + number;
     setenv("DISPLAY", m_display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
-}
-
-Xvfb::~Xvfb() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
 }
 
 } // namespace testing_support

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/spawn.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace testing_support {
 
@@ -11,14 +12,11 @@ namespace testing_support {
 class Xvfb {
 public:
     Xvfb();
-    ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
 
     const std::string& display() const { return m_display; }
 
 private:
-    pid_t m_pid = -1;
+    ChildProcess m_server;
     std::string m_display;
 };
 
