@@ -22,16 +22,9 @@
 #include <memory>
 #include <vector>
 
+using testing_support::ActiveWindow;
 using testing_support::ShownMainWindows;
 using testing_support::Xdotool;
-
-namespace {
-
-QString ActiveWindow() {
-    return Xdotool({QStringLiteral("getactivewindow")}).value(0);
-}
-
-} // namespace
 
 class InstanceProgramTest : public QObject {
     Q_OBJECT

@@ -11,6 +11,10 @@ QStringList Xdotool(const QStringList& arguments) {
     return QString::fromStdString(RunXdotool(args).second).split(u'\n', Qt::SkipEmptyParts);
 }
 
+QString ActiveWindow() {
+    return Xdotool({QStringLiteral("getactivewindow")}).value(0);
+}
+
 QStringList ShownMainWindows() {
     return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                     QStringLiteral("--name"), QStringLiteral("^Quorvel V\\.0\\.1\\.8$")});

@@ -24,17 +24,13 @@
 #include <functional>
 #include <stdexcept>
 
+using testing_support::ActiveWindow;
 using testing_support::Xdotool;
 
 namespace {
 
 const std::map<std::string, std::string> kSessions = {{"web", "HostName=h\n"},
                                                       {"db", "HostName=d\n"}};
-
-// The X window the window manager made active.
-QString ActiveXWindow() {
-    return Xdotool({QStringLiteral("getactivewindow")}).value(0);
-}
 
 QString Xprop(const QStringList& arguments) {
     QProcess xprop;
@@ -65,7 +61,7 @@ private:
 
 bool IsActive(QWidget* window) {
     return QApplication::activeWindow() == window &&
-           ActiveXWindow() == QString::number(window->winId());
+           ActiveWindow() == QString::number(window->winId());
 }
 
 void Keys(const QString& keys) {
