@@ -4,20 +4,10 @@
 #include "app_fixture.h"
 
 #include <QAccessible>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
-
-#include <functional>
 
 namespace {
-
-using Control = std::function<QWidget*(const AppFixture&)>;
 
 // The interface a screen reader speaks for `widget` as it gets the focus: a control that
 // passes the focus on to a part of it (an editable combo box to its edit) speaks that part.
@@ -32,55 +22,46 @@ QAccessibleInterface* Spoken(QWidget* widget) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Control)
-
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
     void everyControlHasANameOfItsOwn_data() {
-        QTest::addColumn<Control>("control");
+        QTest::addColumn<QString>("control"); // its object name
         QTest::addColumn<QString>("name");
         QTest::addColumn<QAccessible::Role>("role");
-        const auto main = [](const AppFixture& app) { return app.mainWindow->controls(); };
-        const auto login = [](const AppFixture& app) { return app.loginDialog->controls(); };
-        QTest::newRow("quick connect")
-            << Control([=](const AppFixture& app) { return main(app).cb_FastOpen; })
-            << "Quick connect" << QAccessible::EditableText;
-        QTest::newRow("sessions") << Control([=](const AppFixture& app) {
-            return main(app).lbx_Sessions;
-        }) << "Sessions" << QAccessible::List;
-        QTest::newRow("hide button") << Control([=](const AppFixture& app) {
-            return app.mainWindow->findChild<QToolButton*>(QStringLiteral("sbtn_mini"));
-        }) << "Hide to the tray" << QAccessible::Button;
-        QTest::newRow("user name")
-            << Control([=](const AppFixture& app) { return login(app).edt_UserName; })
-            << "User name" << QAccessible::EditableText;
-        QTest::newRow("password") << Control([=](const AppFixture& app) {
-            return login(app).edt_UserPW;
-        }) << "Password" << QAccessible::EditableText;
-        QTest::newRow("save user name")
-            << Control([=](const AppFixture& app) { return login(app).cb_SaveName; })
-            << "Save user name" << QAccessible::CheckBox;
-        QTest::newRow("save password")
-            << Control([=](const AppFixture& app) { return login(app).cb_SavePW; })
-            << "Save password" << QAccessible::CheckBox;
-        QTest::newRow("open") << Control([=](const AppFixture& app) { return login(app).btn_Open; })
+        QTest::newRow("quick connect") << "cb_FastOpen"
+                                       << "Quick connect" << QAccessible::EditableText;
+        QTest::newRow("sessions") << "lbx_Sessions"
+                                  << "Sessions" << QAccessible::List;
+        QTest::newRow("hide button") << "sbtn_mini"
+                                     << "Hide to the tray" << QAccessible::Button;
+        QTest::newRow("user name") << "edt_UserName"
+                                   << "User name" << QAccessible::EditableText;
+        QTest::newRow("password") << "edt_UserPW"
+                                  << "Password" << QAccessible::EditableText;
+        QTest::newRow("save user name") << "cb_SaveName"
+                                        << "Save user name" << QAccessible::CheckBox;
+        QTest::newRow("save password") << "cb_SavePW"
+                                       << "Save password" << QAccessible::CheckBox;
+        QTest::newRow("open") << "btn_Open"
                               << "Open" << QAccessible::Button;
-        QTest::newRow("cancel") << Control([=](const AppFixture& app) {
-            return login(app).btn_Cancel;
-        }) << "Cancel" << QAccessible::Button;
+        QTest::newRow("cancel") << "btn_Cancel"
+                                << "Cancel" << QAccessible::Button;
     }
 
     void everyControlHasANameOfItsOwn() {
-        QFETCH(Control, control);
+        QFETCH(QString, control);
         QFETCH(QString, name);
         QFETCH(QAccessible::Role, role);
         AppFixture app;
         app.Start();
         app.mainWindow->show();
         app.loginDialog->Present({});
-        QWidget* widget = control(app);
+        QWidget* widget = app.mainWindow->findChild<QWidget*>(control);
+        if (!widget)
+            widget = app.loginDialog->findChild<QWidget*>(control);
+        QVERIFY2(widget, qPrintable(control));
         widget->setFocus();
         QAccessibleInterface* spoken = Spoken(widget);
         QVERIFY(spoken);
